@@ -35,6 +35,8 @@ inline constexpr int Player1ScoresPicture = 5;
 
 // The match rules: two ready flags fed by key events, acting on the window only through
 // BoutView. Exceptions from the view travel out unchanged; what was done before stays done.
+// The handlers and the ready flags keep the component-style names of the game window that feeds
+// them (see window/main1.h); everything else here is ordinary C++.
 class BoutRules
 {
 public:
@@ -43,17 +45,17 @@ public:
     void FormKeyDown(KeyCode Key, TShiftState Shift);
     void FormKeyUp(KeyCode Key, TShiftState Shift);
 
-    // A point for player 1.
-    void Win();
-    // A point for player 2.
-    void Lose();
-
     void ClearReady();
 
     bool player1Ready() const { return Player1Ready == 1; }
     bool player2Ready() const { return Player2Ready == 1; }
 
 private:
+    // A point for player 1.
+    void Win();
+    // A point for player 2.
+    void Lose();
+
     BoutView& view;
     std::uint8_t Player1Ready = 0;
     std::uint8_t Player2Ready = 0;
