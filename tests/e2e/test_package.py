@@ -1,5 +1,6 @@
-"""The Debian package: built by CPack, installed with its dependencies, started as the desktop
-entry starts it, and removed again. Needs root; skipped where it cannot run without harm."""
+"""The Debian package: built by CPack, checked by lintian, installed with its dependencies,
+started as the desktop entry starts it, and removed again. Installing needs root; it is skipped
+where it cannot run without harm."""
 
 import configparser
 import glob
@@ -14,16 +15,41 @@ from zoddle_e2e import GameTestCase
 PACKAGE = "zoddle"
 DESKTOP_ENTRY = "/usr/share/applications/org.zoddle.Zoddle.desktop"
 METAINFO = "/usr/share/metainfo/org.zoddle.Zoddle.metainfo.xml"
+# Debian's place for games; a player's PATH has it.
+PROGRAM = "/usr/games/zoddle"
+MANUAL_PAGE = "/usr/share/man/man6/zoddle.6.gz"
 
 
 def run(*command, timeout=300):
     return subprocess.run(command, capture_output=True, text=True, timeout=timeout, check=True)
 
 
+def build_package(folder):
+    """The .deb that CPack makes of the build, in a new folder inside `folder`."""
+    packages = tempfile.mkdtemp(dir=folder, prefix="package-")
+    run("cpack", "-G", "DEB", "-B", packages, "--config", os.environ["ZODDLE_CPACK_CONFIG"])
+    (deb,) = glob.glob(os.path.join(packages, "*.deb"))
+    return deb
+
+
 def installed(package):
     done = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True,
                           text=True)
     return "install ok installed" in done.stdout
+
+
+class LintianTest(unittest.TestCase):
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        """Debian's package checker accepts the package: what it reports as an error or a
+        warning is what a packager or a careful player would see as unfinished."""
+        with tempfile.TemporaryDirectory(prefix="zoddle-lintian-") as folder:
+            deb = build_package(folder)
+            checked = subprocess.run(["lintian", "--fail-on", "error,warning", deb],
+                                     capture_output=True, text=True, timeout=300)
+        findings = [line for line in checked.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(findings, [], checked.stdout)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
 
 class PackageTest(GameTestCase):
@@ -36,9 +62,7 @@ class PackageTest(GameTestCase):
         super().setUp()
 
     def test_the_installed_package_starts_from_its_desktop_entry(self):
-        packages = tempfile.mkdtemp(dir=self.folder, prefix="package-")
-        run("cpack", "-G", "DEB", "-B", packages, "--config", os.environ["ZODDLE_CPACK_CONFIG"])
-        (deb,) = glob.glob(os.path.join(packages, "*.deb"))
+        deb = build_package(self.folder)
         self.addCleanup(run, "dpkg", "--purge", PACKAGE)
         run("apt-get", "install", "-y", "-qq", "--no-install-recommends", deb)
         depends = run("dpkg-query", "-W", "-f=${Depends}", PACKAGE).stdout
@@ -48,11 +72,13 @@ class PackageTest(GameTestCase):
         run("desktop-file-validate", DESKTOP_ENTRY)
         run("appstreamcli", "validate", "--no-net", METAINFO)
         self.assertTrue(os.path.isfile("/usr/share/icons/hicolor/256x256/apps/zoddle.png"))
+        self.assertEqual(run("man", "-w", "6", "zoddle").stdout.strip(), MANUAL_PAGE)
 
         entry = configparser.ConfigParser(interpolation=None)
         entry.read(DESKTOP_ENTRY)
         program = entry["Desktop Entry"]["Exec"]
         folder = entry["Desktop Entry"]["Path"]
+        self.assertEqual(program, PROGRAM)
         game = self.start_game(program=program, folder=folder)
         window = game.wait_for_window(caption="Zoddle")
         self.assertEqual(len(game.visible_windows()), 1, "a box came up: a sample is unreadable")
