@@ -158,6 +158,7 @@ class WithAlt : public BoutTest, public ::testing::WithParamInterface<TShiftStat
 {
 };
 
+// A key pressed with Alt makes nobody ready, scores nothing and shows no picture.
 TEST_P(WithAlt, KeyDownWithAltChangesNothing)
 {
     prepare(bothReady, 5);
@@ -167,6 +168,7 @@ TEST_P(WithAlt, KeyDownWithAltChangesNothing)
     EXPECT_TRUE(rules.player2Ready());
 }
 
+// A key released while Alt is held is not a release with nothing held: both stay ready.
 TEST_P(WithAlt, KeyUpWithAltClearsNothing)
 {
     prepare(bothReady, 5);
