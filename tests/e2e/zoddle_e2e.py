@@ -465,14 +465,15 @@ class DesktopTestCase(unittest.TestCase):
             for game in self.games:
                 report.write(f"{game.pid}: status {game.process.poll()}\n{game.stderr()}\n")
 
-    def start_game(self, pictures=None, arguments=(), program=None, folder=None):
+    def start_game(self, pictures=None, arguments=(), program=None, folder=None, display=None):
         """Starts the program in `folder`, by default a fresh working folder holding `pictures`
-        ({name: bytes})."""
+        ({name: bytes}), on `display`, by default the test's desktop."""
         folder = folder or tempfile.mkdtemp(dir=self.folder, prefix="work-")
         for name, content in (pictures or {}).items():
             with open(os.path.join(folder, name), "wb") as file:
                 file.write(content)
-        game = Game(self.display, program or os.environ["ZODDLE_PROGRAM"], folder, arguments)
+        game = Game(display or self.display, program or os.environ["ZODDLE_PROGRAM"], folder,
+                    arguments)
         self.games.append(game)
         return game
 
