@@ -1,5 +1,6 @@
 """The Debian package: built by CPack, installed with its dependencies, started as the desktop
-entry starts it on X11 and on Wayland, and removed again. Needs root; skipped where it cannot run without harm."""
+entry starts it on X11 and on Wayland, and removed again. Needs root; skipped where it cannot
+run without harm."""
 
 import configparser
 import glob

@@ -19,8 +19,8 @@ window placement, and screenshots of the whole screen. Scenarios written against
             self.assertEqual(game.wait_for_exit(), 0)
 
 Every wait polls with a deadline (`WAIT_SECONDS`); nothing sleeps for a fixed time except
-where a test must show that something does *not* happen. The desktop and the program are ended when
-the test ends, also when it fails. Screenshots of failed tests are kept in
+where a test must show that something does *not* happen. The desktop and the program are
+ended when the test ends, also when it fails. Screenshots of failed tests are kept in
 $ZODDLE_E2E_ARTIFACTS (the build's e2e-artifacts folder).
 
 Environment: ZODDLE_PROGRAM is the program under test; ZODDLE_FAULTY_PROGRAM the test-only
