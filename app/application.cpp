@@ -15,6 +15,8 @@ Application::Application(int& argc, char** argv)
     // MAINICON alone: the larger rendering serves the installed menu entry, and decoding it
     // here would cost the start-up more than reading all five pictures.
     setWindowIcon(QIcon(QStringLiteral(":/zoddle/mainicon.ico")));
+    // Wayland has no window icons: the compositor shows the icon of the desktop entry whose name
+    // the window's app id gives, so this is the installed entry's name.
     setDesktopFileName(QStringLiteral("org.zoddle.Zoddle"));
     // A logoff asks nothing: the game has nothing to save.
     connect(this, &QGuiApplication::commitDataRequest, this, [this] { requestEnd(); });

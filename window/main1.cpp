@@ -126,8 +126,13 @@ bool TForm1::event(QEvent* event)
     // Under X11 the window manager's frame is known only once the window is on screen, by its
     // first paint; if it differs from the one the first centring assumed, centre again.
     if (event->type() == QEvent::Show && placement == Placement::NotShown) {
-        placement = Placement::AwaitingFrame;
-        centreOnScreen();
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            // A Wayland client cannot place its window: the compositor places it, unfought.
+            placement = Placement::Done;
+        } else {
+            placement = Placement::AwaitingFrame;
+            centreOnScreen();
+        }
     } else if (event->type() == QEvent::Paint && placement == Placement::AwaitingFrame) {
         placement = Placement::Done;
         if (frameMargins() != placedWithFrame)

@@ -34,12 +34,12 @@ class GuardTest(GameTestCase):
         self.assertEqual(game.box_contents(box),
                          ("faultyzoddle", "ｷｰ処理で失敗しました.", "OK"))
         self.assertEqual(sorted(w.id for w in game.visible_windows()), sorted([box.id, window.id]))
-        # The box blocks the game: a point's keys go nowhere.
+        # The box blocks the game: a point's keys go nowhere. The Return that closes the box
+        # comes after them, so once the box has gone they have been handled.
         game.keys("shift+ctrl+a")
-        self.assertEqual(game.slider_position(window), 5)
-
         game.keys("Return")
         game.wait_for_no_window(box)
+        self.assertEqual(game.slider_position(window), 5)
         # The window that was active before the box is active again.
         game.wait_until_active(window)
         game.key_down("shift")
@@ -48,7 +48,10 @@ class GuardTest(GameTestCase):
         game.wait_for_slider(window, 6)
         game.wait_for_picture(window, 5)
         game.key_up("ctrl", "shift")
+        # The idle picture comes after every key above: one point in all, none from the keys
+        # the box held back.
         game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 6)
         self.assertEqual([w.id for w in game.visible_windows()], [window.id])
         game.keys("alt+F4")
         self.assertEqual(game.wait_for_exit(), 0)

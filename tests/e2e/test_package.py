@@ -1,6 +1,6 @@
 """The Debian package: built by CPack, checked by lintian, installed with its dependencies,
-started as the desktop entry starts it, and removed again. Installing needs root; it is skipped
-where it cannot run without harm."""
+started as the desktop entry starts it on X11 and on Wayland, and removed again. Installing needs
+root; it is skipped where it cannot run without harm."""
 
 import configparser
 import glob
@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
+from wayland_desktop import WaylandDisplay
 from zoddle_e2e import GameTestCase
 
 PACKAGE = "zoddle"
@@ -79,15 +80,30 @@ class PackageTest(GameTestCase):
         program = entry["Desktop Entry"]["Exec"]
         folder = entry["Desktop Entry"]["Path"]
         self.assertEqual(program, PROGRAM)
-        game = self.start_game(program=program, folder=folder)
+        self.play_one_point(program, folder, self.display)
+
+        # The same installed program natively on a Wayland compositor: the package brought Qt's
+        # Wayland plugin, and the window's app id names the installed entry.
+        self.assertIn("qt6-wayland", depends)
+        wayland = WaylandDisplay(tempfile.mkdtemp(dir=self.folder, prefix="wayland-"))
+        self.addCleanup(wayland.close)
+        self.play_one_point(program, folder, wayland, check_window=lambda window: self.assertEqual(
+            window.app_id(), os.path.basename(DESKTOP_ENTRY).removesuffix(".desktop")))
+
+    def play_one_point(self, program, folder, display, check_window=lambda window: None):
+        """Starts the installed program on `display`, checks its window, plays one point and
+        closes the window."""
+        game = self.start_game(program=program, folder=folder, display=display)
         window = game.wait_for_window(caption="Zoddle")
         self.assertEqual(len(game.visible_windows()), 1, "a box came up: a sample is unreadable")
+        check_window(window)
         self.assertEqual(game.slider_position(window), 5)
         game.key_down("shift", "ctrl")
         game.wait_for_slider(window, 6)
         game.key_up("ctrl", "shift")
         game.keys("alt+F4")
         self.assertEqual(game.wait_for_exit(), 0)
+        self.assertEqual(game.stderr(), "")
 
 
 if __name__ == "__main__":

@@ -1,24 +1,31 @@
-"""Start-up, the error box of an unreadable picture file, and the end of the program."""
+"""Start-up, the error box of an unreadable picture file, and the end of the program, on X11
+and on Wayland."""
 
 import time
 
+from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import (SIGHUP, SIGTERM, GameTestCase, all_pictures, bmp_file, wait_until,
                         PICTURE_COLOURS)
 
 # The application title of an executable named "zoddle".
 TITLE = "zoddle"
+DESKTOP_ENTRY = "org.zoddle.Zoddle"
 
 
 def pictures_without(*missing):
     return {name: data for name, data in all_pictures().items() if name not in missing}
 
 
-class StartupTest(GameTestCase):
+class StartupScenarios:
+    """Scenarios every desktop plays the same. The desktop's test case says how it shows the
+    program icon (`assertProgramIcon`), tells a box (`assertIsBox`) and places the game window
+    (`assertPlaced`)."""
 
     def assertOneBoxAlone(self, game, observe_seconds=0.5):
         """The program shows exactly one window, a box captioned with the title, and keeps the
         game window unmapped while the box is open. Returns the box."""
-        box = game.wait_for_window(dialog=True)
+        box = game.wait_for_window(caption=TITLE)
+        self.assertIsBox(box)
         deadline = time.monotonic() + observe_seconds
         while time.monotonic() < deadline:
             self.assertEqual([w.id for w in game.visible_windows()], [box.id])
@@ -28,14 +35,12 @@ class StartupTest(GameTestCase):
     def test_all_pictures_present_open_the_centred_window_without_a_box(self):
         game = self.start_game(pictures=all_pictures())
         window = game.wait_for_window(caption="Zoddle")
-        self.assertFalse(window.is_dialog())
         self.assertEqual(len(game.visible_windows()), 1)
-        self.assertCentred(window)
+        self.assertPlaced(window)
         shot = self.display.screenshot()
         self.assertEqual(game.picture_on_view(window, shot), "start")
         self.assertEqual(game.slider_position(window, shot), 5)
-        # The window carries the program icon: a 32 × 32 image among the sizes it offers.
-        self.assertIn("Icon (32 x 32)", window.property("_NET_WM_ICON"))
+        self.assertProgramIcon(window)
 
         game.keys("alt+F4")
         self.assertEqual(game.wait_for_exit(), 0)
@@ -50,7 +55,7 @@ class StartupTest(GameTestCase):
         game.keys("Return")
         window = game.wait_for_window(caption="Zoddle")
         game.wait_for_no_window(box)
-        self.assertCentred(window)
+        self.assertPlaced(window)
         game.key_down("shift")
         game.wait_for_picture(window, 2)
         game.key_down("ctrl")
@@ -77,6 +82,41 @@ class StartupTest(GameTestCase):
         self.assertEqual(game.box_contents(box), (TITLE, "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.", "OK"))
         game.keys("Return")
         game.wait_for_window(caption="Zoddle")
+
+    def test_sigterm_ends_the_running_game_with_status_0(self):
+        game = self.start_game(pictures=all_pictures())
+        game.wait_for_window(caption="Zoddle")
+        game.signal(SIGTERM)
+        self.assertEqual(game.wait_for_exit(), 0)
+        self.assertEqual(game.stderr(), "")
+
+    def test_sighup_during_the_start_up_box_ends_with_status_0_without_the_window(self):
+        game = self.start_game(pictures={})
+        self.assertOneBoxAlone(game, observe_seconds=0)
+        game.signal(SIGHUP)
+
+        def ended_without_game_window():
+            captions = [w.caption() for w in game.visible_windows()]
+            self.assertNotIn("Zoddle", captions)
+            return game.process.poll() is not None
+
+        wait_until(ended_without_game_window, "the program to end")
+        self.assertEqual(game.wait_for_exit(), 0)
+
+
+class StartupTest(StartupScenarios, GameTestCase):
+    """On X11 with openbox."""
+
+    def assertProgramIcon(self, window):
+        # The window carries the program icon: a 32 × 32 image among the sizes it offers.
+        self.assertIn("Icon (32 x 32)", window.property("_NET_WM_ICON"))
+
+    def assertIsBox(self, window):
+        self.assertTrue(window.is_dialog())
+
+    def assertPlaced(self, window):
+        self.assertFalse(window.is_dialog())
+        self.assertCentred(window)
 
     def test_arguments_on_the_command_line_change_nothing(self):
         def window_as_shown(arguments):
@@ -123,22 +163,35 @@ class StartupTest(GameTestCase):
                 self.assertEqual(game.wait_for_exit(), 0)
                 self.assertEqual(game.stderr(), "")
 
-    def test_sigterm_ends_the_running_game_with_status_0(self):
-        game = self.start_game(pictures=all_pictures())
-        game.wait_for_window(caption="Zoddle")
-        game.signal(SIGTERM)
-        self.assertEqual(game.wait_for_exit(), 0)
-        self.assertEqual(game.stderr(), "")
 
-    def test_sighup_during_the_start_up_box_ends_with_status_0_without_the_window(self):
-        game = self.start_game(pictures={})
-        self.assertOneBoxAlone(game, observe_seconds=0)
-        game.signal(SIGHUP)
+class WaylandStartupTest(StartupScenarios, WaylandGameTestCase):
+    """On a Wayland compositor."""
 
-        def ended_without_game_window():
-            captions = [w.caption() for w in game.visible_windows()]
-            self.assertNotIn("Zoddle", captions)
-            return game.process.poll() is not None
+    def assertProgramIcon(self, window):
+        # Wayland has no window icons: the compositor finds the icon in the desktop entry that
+        # the window's app id names.
+        self.assertEqual(window.app_id(), DESKTOP_ENTRY)
 
-        wait_until(ended_without_game_window, "the program to end")
-        self.assertEqual(game.wait_for_exit(), 0)
+    def assertIsBox(self, window):
+        # xdg-shell tells no dialog from a window; the caption and the box's text tell it here.
+        pass
+
+    def assertPlaced(self, window):
+        self.assertPlacedByTheCompositor(window)
+
+    def test_a_close_request_and_alt_f4_end_with_status_0(self):
+        def compositor_request(game, window):
+            # What the title bar's close button and a task list send: xdg_toplevel.close.
+            self.display.close_window(window)
+
+        def alt_f4(game, window):
+            # No binding of sway takes it: the program closes its window itself.
+            game.keys("alt+F4")
+
+        for close in (compositor_request, alt_f4):
+            with self.subTest(close.__name__):
+                game = self.start_game(pictures=all_pictures())
+                window = game.wait_for_window(caption="Zoddle")
+                close(game, window)
+                self.assertEqual(game.wait_for_exit(), 0)
+                self.assertEqual(game.stderr(), "")

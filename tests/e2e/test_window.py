@@ -1,15 +1,21 @@
 """The game window under real keys and mouse: the road of a point, the modifier rules as the
-X server delivers them, F5, and the slider."""
+desktop delivers them, auto-repeat, a win, F5, and the slider. The key scenarios run on X11 and
+on Wayland alike; the mouse ones on X11."""
 
+import time
+
+from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import GameTestCase, all_pictures
 
 
-class WindowTest(GameTestCase):
+class WindowScenarios:
+    """Scenarios every desktop plays the same. `assertPlaced` checks the window where the
+    desktop put it."""
 
     def start(self):
         game = self.start_game(pictures=all_pictures())
         window = game.wait_for_window(caption="Zoddle")
-        self.assertCentred(window)
+        self.assertPlaced(window)
         return game, window
 
     def test_the_road_of_one_point(self):
@@ -67,13 +73,49 @@ class WindowTest(GameTestCase):
         game.wait_for_picture(window, 2)
         # About a second of auto-repeat: repeated key-downs, and no key-up in between.
         for _ in range(10):
-            self.display.xdotool("sleep", "0.1")
+            time.sleep(0.1)
             self.assertEqual(game.picture_on_view(window), 2)
         game.key_up("a")
         game.key_down("ctrl")
         game.wait_for_slider(window, 6)
         game.key_up("ctrl", "shift")
         game.wait_for_picture(window, 1)
+
+    def test_a_held_letter_alone_gives_one_key_up_at_its_release(self):
+        game, window = self.start()
+        game.key_down("a")
+        # A key-up with nothing held would show the idle picture: none comes while the key
+        # repeats, for a second and more (the desktops wait 600 ms or less before repeating).
+        for _ in range(12):
+            time.sleep(0.1)
+            self.assertEqual(game.picture_on_view(window), "start")
+        game.key_up("a")
+        game.wait_for_picture(window, 1)
+
+    def test_every_repetition_of_a_held_letter_scores_up_to_a_win_and_f5_resets(self):
+        game, window = self.start()
+        game.key_down("shift")
+        game.wait_for_picture(window, 2)
+        game.key_down("ctrl")
+        game.wait_for_slider(window, 6)
+        # With both held, each repeated key-down of the letter is a point for player 1: four
+        # more reach the end, the next one wins.
+        game.key_down("a")
+        game.wait_for_caption(window, "1P WIN")
+        game.key_up("a", "ctrl", "shift")
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 10)
+
+        game.keys("F5")
+        game.wait_for_caption(window, "Zoddle")
+        game.wait_for_slider(window, 5)
+
+
+class WindowTest(WindowScenarios, GameTestCase):
+    """On X11 with openbox, with the mouse as well."""
+
+    def assertPlaced(self, window):
+        self.assertCentred(window)
 
     def test_after_a_press_on_the_slider_keys_move_it_across_minimise_and_restore(self):
         game, window = self.start()
@@ -112,3 +154,10 @@ class WindowTest(GameTestCase):
         game.keys("alt+F5")
         game.wait_for_caption(window, "Zoddle")
         game.wait_for_slider(window, 5)
+
+
+class WaylandWindowTest(WindowScenarios, WaylandGameTestCase):
+    """On a Wayland compositor, keys only: the suite has no pointer there."""
+
+    def assertPlaced(self, window):
+        self.assertPlacedByTheCompositor(window)

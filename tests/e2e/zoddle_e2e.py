@@ -1,9 +1,12 @@
-"""The end-to-end fixture: the real program on a virtual X server with a real window manager.
+"""The end-to-end fixture: the real program on a private desktop, driven by real key events.
 
-A test starts a private X server (Xvfb, on a display number it picks itself) with openbox,
-starts the program in a fresh working directory holding the picture files it chooses, drives it
-with real X key and mouse events (xdotool, through the XTEST extension) and reads what the
-player would see: window captions, window placement, and screenshots of the whole screen.
+`GameTestCase` gives each test a private X server (Xvfb, on a display number it picks itself)
+with openbox; `wayland_desktop.WaylandGameTestCase` gives it a headless Wayland compositor
+(sway) instead. A test starts the program in a fresh working directory holding the picture files
+it chooses, drives it with real key events (X: xdotool, through the XTEST extension; Wayland: a
+virtual keyboard, wayland_keyboard.py) and reads what the player would see: window captions,
+window placement, and screenshots of the whole screen. Scenarios written against `Game` and
+`Window` run on either desktop; mouse clicks are X11's alone.
 
     class MyTest(zoddle_e2e.GameTestCase):
         def test_something(self):
@@ -16,8 +19,8 @@ player would see: window captions, window placement, and screenshots of the whol
             self.assertEqual(game.wait_for_exit(), 0)
 
 Every wait polls with a deadline (`WAIT_SECONDS`); nothing sleeps for a fixed time except
-where a test must show that something does *not* happen. The X server, openbox and the program
-are ended when the test ends, also when it fails. Screenshots of failed tests are kept in
+where a test must show that something does *not* happen. The desktop and the program are
+ended when the test ends, also when it fails. Screenshots of failed tests are kept in
 $ZODDLE_E2E_ARTIFACTS (the build's e2e-artifacts folder).
 
 Environment: ZODDLE_PROGRAM is the program under test; ZODDLE_FAULTY_PROGRAM the test-only
@@ -180,6 +183,37 @@ class Display:
                               timeout=WAIT_SECONDS, check=check)
         return done.stdout
 
+    def windows_of(self, pid):
+        """The process's mapped top-level windows."""
+        found = subprocess.run(
+            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", ""],
+            env=self.env, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout
+        return [Window(self, line) for line in found.split()]
+
+    def active_window_id(self):
+        return self.run("xdotool", "getactivewindow").strip()
+
+    def wait_until_drawn(self, window):
+        """A mapped X window is on the screen already."""
+
+    def keys(self, *keys):
+        self.xdotool("key", "--delay", "30", *keys)
+
+    def key_down(self, *keys):
+        self.xdotool("keydown", "--delay", "30", *keys)
+
+    def key_up(self, *keys):
+        self.xdotool("keyup", "--delay", "30", *keys)
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def activate(self, window):
+        self.xdotool("windowactivate", "--sync", window.id)
+
+    def clipboard(self):
+        return self.run("xclip", "-o", "-selection", "clipboard")
+
     def xdotool(self, *arguments):
         subprocess.run(("xdotool",) + arguments, env=self.env, check=True, timeout=WAIT_SECONDS,
                        stdout=subprocess.DEVNULL)
@@ -221,10 +255,7 @@ class Game:
 
     def visible_windows(self):
         """The program's mapped top-level windows."""
-        found = subprocess.run(
-            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid), "--name", ""],
-            env=self.display.env, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout
-        return [Window(self.display, line) for line in found.split()]
+        return self.display.windows_of(self.pid)
 
     def wait_for_window(self, caption=None, dialog=None, active=True):
         """Waits until exactly one visible window of the program matches, and returns it;
@@ -240,12 +271,13 @@ class Game:
             return windows[0] if len(windows) == 1 else None
 
         window = wait_until(matching, f"a window captioned {caption!r} (dialog: {dialog})")
+        self.display.wait_until_drawn(window)
         if active:
             self.wait_until_active(window)
         return window
 
     def wait_until_active(self, window):
-        wait_until(lambda: self.display.run("xdotool", "getactivewindow").strip() == window.id,
+        wait_until(lambda: self.display.active_window_id() == window.id,
                    f"window {window.id} to become active")
 
     def wait_for_no_window(self, window):
@@ -254,19 +286,19 @@ class Game:
 
     def keys(self, *keys):
         """Presses and releases each key combination, such as "shift+a" or "Return"."""
-        self.display.xdotool("key", "--delay", "30", *keys)
+        self.display.keys(*keys)
 
     def key_down(self, *keys):
-        self.display.xdotool("keydown", "--delay", "30", *keys)
+        self.display.key_down(*keys)
 
     def key_up(self, *keys):
-        self.display.xdotool("keyup", "--delay", "30", *keys)
+        self.display.key_up(*keys)
 
     def click(self, x, y):
-        self.display.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        self.display.click(x, y)
 
     def activate(self, window):
-        self.display.xdotool("windowactivate", "--sync", window.id)
+        self.display.activate(window)
 
     def box_contents(self, box):
         """(caption, text, button) of an error box, the active window, as its Ctrl+C copies
@@ -275,7 +307,7 @@ class Game:
 
         def copied():
             self.keys("ctrl+c")
-            text = self.display.run("xclip", "-o", "-selection", "clipboard")
+            text = self.display.clipboard()
             return text.startswith(separator) and text
 
         parts = wait_until(copied, "the box to copy its text").split(separator + "\n")
@@ -383,42 +415,65 @@ def _runs_differing_from_majority(shot, left, right, row):
     return runs
 
 
-class GameTestCase(unittest.TestCase):
-    """Gives each test its own X server, working folder and cleanup."""
+class DesktopTestCase(unittest.TestCase):
+    """Gives each test its own desktop (`make_display`), working folder and cleanup. When the
+    test fails, a screenshot and the programs' stderr go to $ZODDLE_E2E_ARTIFACTS."""
 
     maxDiff = None
+
+    def make_display(self, folder):
+        """Starts the desktop the test plays on; it has close()."""
+        raise NotImplementedError
+
+    def run(self, result=None):
+        # The failures recorded so far, to tell in the cleanup whether this test added one.
+        # Failures are recorded as they happen, before the cleanups run.
+        self._result = result
+        self._problems_before = self._problem_count()
+        return super().run(result)
+
+    def _problem_count(self):
+        result = getattr(self, "_result", None)
+        if result is None:
+            return 0
+        return len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="zoddle-e2e-")
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
-        self.display = Display(self.folder)
+        self.display = self.make_display(self.folder)
         self.addCleanup(self.display.close)
         self.games = []
+        # Cleanups run last first: the games end, and before that the evidence is kept.
+        self.addCleanup(self._stop_games)
+        self.addCleanup(self._keep_evidence_of_a_failure)
 
-    def tearDown(self):
-        outcome = getattr(self, "_outcome", None)
-        failed = outcome is not None and not outcome.result.wasSuccessful()
-        artifacts = os.environ.get("ZODDLE_E2E_ARTIFACTS")
-        if failed and artifacts:
-            os.makedirs(artifacts, exist_ok=True)
-            try:
-                self.display.screenshot().save(os.path.join(artifacts, self.id() + ".ppm"))
-            except (subprocess.SubprocessError, OSError):
-                pass
-            with open(os.path.join(artifacts, self.id() + ".txt"), "w") as report:
-                for game in self.games:
-                    report.write(f"{game.pid}: status {game.process.poll()}\n{game.stderr()}\n")
+    def _stop_games(self):
         for game in self.games:
             game.stop()
 
-    def start_game(self, pictures=None, arguments=(), program=None, folder=None):
+    def _keep_evidence_of_a_failure(self):
+        artifacts = os.environ.get("ZODDLE_E2E_ARTIFACTS")
+        if not artifacts or self._problem_count() == self._problems_before:
+            return
+        os.makedirs(artifacts, exist_ok=True)
+        try:
+            self.display.screenshot().save(os.path.join(artifacts, self.id() + ".ppm"))
+        except (subprocess.SubprocessError, OSError):
+            pass
+        with open(os.path.join(artifacts, self.id() + ".txt"), "w") as report:
+            for game in self.games:
+                report.write(f"{game.pid}: status {game.process.poll()}\n{game.stderr()}\n")
+
+    def start_game(self, pictures=None, arguments=(), program=None, folder=None, display=None):
         """Starts the program in `folder`, by default a fresh working folder holding `pictures`
-        ({name: bytes})."""
+        ({name: bytes}), on `display`, by default the test's desktop."""
         folder = folder or tempfile.mkdtemp(dir=self.folder, prefix="work-")
         for name, content in (pictures or {}).items():
             with open(os.path.join(folder, name), "wb") as file:
                 file.write(content)
-        game = Game(self.display, program or os.environ["ZODDLE_PROGRAM"], folder, arguments)
+        game = Game(display or self.display, program or os.environ["ZODDLE_PROGRAM"], folder,
+                    arguments)
         self.games.append(game)
         return game
 
@@ -428,6 +483,13 @@ class GameTestCase(unittest.TestCase):
         if artifacts:
             os.makedirs(artifacts, exist_ok=True)
             self.display.screenshot().save(os.path.join(artifacts, f"{self.id()}.{name}.ppm"))
+
+
+class GameTestCase(DesktopTestCase):
+    """A test on a private X server with openbox."""
+
+    def make_display(self, folder):
+        return Display(folder)
 
     def assertCentred(self, window):
         """The window's frame stands centred on the screen, at the latest once the window

@@ -1,0 +1,212 @@
+"""Real key events on a Wayland compositor: a client of zwp_virtual_keyboard_v1 that speaks the
+Wayland wire protocol itself over the compositor's socket.
+
+It uploads a real XKB keymap (the US layout as `xkbcli compile-keymap` builds it, with optional
+XKB options such as "ctrl:nocaps") and sends evdev key codes from that keymap, so the program sees
+the key codes a physical keyboard gives. The compositor keeps no modifier state for a virtual
+keyboard, so after each key the client sends the modifiers itself: the real modifiers that the
+keymap's modifier map gives to the keys held at that moment.
+
+Keys are named by the keysym of their first level ("a", "F5", "Return", "Shift_R"), by the
+shorthands "shift", "ctrl" and "alt" for the left keys, or by the keymap's key name ("<CAPS>").
+"""
+
+import array
+import os
+import re
+import socket
+import struct
+import subprocess
+import time
+
+SHORTHANDS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}
+REAL_MODIFIERS = ("Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5")
+KEYMAP_FORMAT_XKB_V1 = 1
+PRESSED, RELEASED = 1, 0
+DISPLAY_ID = 1
+
+
+class ProtocolError(RuntimeError):
+    pass
+
+
+class Keymap:
+    """An XKB keymap in text form with what the driver needs of it: evdev codes by key name and
+    by keysym, and the real modifier mask of each key."""
+
+    def __init__(self, text):
+        self.text = text
+        self.codes = {name: int(code) - 8 for name, code in
+                      re.findall(r"^\s*<(\w+)>\s*=\s*(\d+);", text, re.MULTILINE)}
+        self.by_keysym = {}
+        for name, body in re.findall(r"^\s*key <(\w+)>\s*\{(.*?)\};", text,
+                                     re.MULTILINE | re.DOTALL):
+            symbols = re.search(r"(?:\A|=)\s*\[\s*([^,\]\s]+)", body)
+            if symbols and name in self.codes:
+                self.by_keysym.setdefault(symbols.group(1), self.codes[name])
+        self.masks = {}
+        for modifier, keys in re.findall(r"modifier_map (\w+) \{([^}]*)\}", text):
+            bit = 1 << REAL_MODIFIERS.index(modifier)
+            for key in re.findall(r"<(\w+)>", keys):
+                if key in self.codes:
+                    self.masks[self.codes[key]] = self.masks.get(self.codes[key], 0) | bit
+
+    @classmethod
+    def us(cls, options=None):
+        command = ["xkbcli", "compile-keymap", "--layout", "us"]
+        if options:
+            command += ["--options", options]
+        return cls(subprocess.run(command, capture_output=True, text=True, check=True,
+                                  timeout=10).stdout)
+
+    def code(self, key):
+        """The evdev code of a key named as the module says."""
+        if key.startswith("<") and key.endswith(">"):
+            return self.codes[key[1:-1]]
+        key = SHORTHANDS.get(key, key)
+        if key not in self.by_keysym:
+            raise KeyError(f"no key gives {key!r} in this keymap")
+        return self.by_keysym[key]
+
+    def modifiers(self, held_codes):
+        mask = 0
+        for code in held_codes:
+            mask |= self.masks.get(code, 0)
+        return mask
+
+
+def _string(text):
+    data = text.encode() + b"\0"
+    return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+
+class VirtualKeyboard:
+    """A virtual keyboard on the compositor's seat, closed by close()."""
+
+    def __init__(self, socket_path, keymap=None, timeout=10.0):
+        self.keymap = keymap or Keymap.us()
+        self.timeout = timeout
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.settimeout(timeout)
+        self.socket.connect(socket_path)
+        self.received = b""
+        self.next_id = 2
+        self.held = []
+        self.started = time.monotonic()
+
+        registry = self._new_id()
+        self._send(DISPLAY_ID, 1, struct.pack("<I", registry))
+        globals_ = {}
+        self._roundtrip(on_event=lambda obj, opcode, body: obj == registry and opcode == 0
+                        and globals_.update([self._parse_global(body)]))
+        if "zwp_virtual_keyboard_manager_v1" not in globals_ or "wl_seat" not in globals_:
+            raise ProtocolError("the compositor offers no seat or no virtual keyboards")
+        seat = self._bind(registry, globals_["wl_seat"], "wl_seat", 1)
+        manager = self._bind(registry, globals_["zwp_virtual_keyboard_manager_v1"],
+                             "zwp_virtual_keyboard_manager_v1", 1)
+        self.keyboard = self._new_id()
+        self._send(manager, 0, struct.pack("<II", seat, self.keyboard))
+        self._upload_keymap()
+        self._roundtrip()
+
+    # Keys.
+
+    def key_down(self, *keys):
+        for key in keys:
+            self._key(self.keymap.code(key), PRESSED)
+
+    def key_up(self, *keys):
+        for key in keys:
+            self._key(self.keymap.code(key), RELEASED)
+
+    def keys(self, *combinations):
+        """Presses and releases each combination such as "shift+a": its keys go down in order
+        and up in the reverse order."""
+        for combination in combinations:
+            parts = combination.split("+")
+            self.key_down(*parts)
+            self.key_up(*reversed(parts))
+
+    def close(self):
+        try:
+            for code in reversed(list(self.held)):
+                self._key(code, RELEASED)
+            self._send(self.keyboard, 3, b"")
+            self._roundtrip()
+        except (OSError, ProtocolError):
+            pass
+        finally:
+            self.socket.close()
+
+    def _key(self, code, state):
+        milliseconds = int((time.monotonic() - self.started) * 1000) & 0xFFFFFFFF
+        self._send(self.keyboard, 1, struct.pack("<III", milliseconds, code, state))
+        if state == PRESSED and code not in self.held:
+            self.held.append(code)
+        elif state == RELEASED and code in self.held:
+            self.held.remove(code)
+        self._send(self.keyboard, 2,
+                   struct.pack("<IIII", self.keymap.modifiers(self.held), 0, 0, 0))
+        # Once the compositor has answered, it has passed the key on to the focused client.
+        self._roundtrip()
+
+    # The wire protocol.
+
+    def _new_id(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def _send(self, object_id, opcode, body, fds=()):
+        message = struct.pack("<IHH", object_id, opcode, 8 + len(body)) + body
+        ancillary = [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", fds))] if fds else []
+        self.socket.sendmsg([message], ancillary)
+
+    def _bind(self, registry, name_and_version, interface, version):
+        name, offered = name_and_version
+        new = self._new_id()
+        self._send(registry, 0, struct.pack("<I", name) + _string(interface)
+                   + struct.pack("<II", min(version, offered), new))
+        return new
+
+    @staticmethod
+    def _parse_global(body):
+        name, length = struct.unpack_from("<II", body)
+        interface = body[8 : 8 + length - 1].decode()
+        (version,) = struct.unpack_from("<I", body, 8 + length + (-length % 4))
+        return interface, (name, version)
+
+    def _upload_keymap(self):
+        data = self.keymap.text.encode() + b"\0"
+        descriptor = os.memfd_create("zoddle-keymap", os.MFD_CLOEXEC)
+        try:
+            os.write(descriptor, data)
+            self._send(self.keyboard, 0, struct.pack("<II", KEYMAP_FORMAT_XKB_V1, len(data)),
+                       fds=[descriptor])
+        finally:
+            os.close(descriptor)
+
+    def _roundtrip(self, on_event=None):
+        callback = self._new_id()
+        self._send(DISPLAY_ID, 0, struct.pack("<I", callback))
+        deadline = time.monotonic() + self.timeout
+        while True:
+            while len(self.received) >= 8:
+                object_id, opcode, size = struct.unpack_from("<IHH", self.received)
+                if len(self.received) < size:
+                    break
+                body = self.received[8:size]
+                self.received = self.received[size:]
+                if object_id == DISPLAY_ID and opcode == 0:
+                    failed, code = struct.unpack_from("<II", body)
+                    message = body[12:].split(b"\0")[0].decode(errors="replace")
+                    raise ProtocolError(f"object {failed}, error {code}: {message}")
+                if object_id == callback:
+                    return
+                if on_event:
+                    on_event(object_id, opcode, body)
+            if time.monotonic() > deadline:
+                raise ProtocolError("the compositor did not answer")
+            chunk = self.socket.recv(65536)
+            if not chunk:
+                raise ProtocolError("the compositor closed the connection")
+            self.received += chunk
