@@ -31,7 +31,7 @@ bout::TShiftState heldModifiers()
         shift |= bout::AltHeld;
     if (held & Qt::ControlModifier)
         shift |= bout::CtrlHeld;
-    // AltGr, which counts as Ctrl and Alt like any key the layout makes AltGr.
+    // AltGr held: it counts as Ctrl and Alt, as when its key goes down.
     if (held & Qt::GroupSwitchModifier)
         shift |= bout::AltHeld | bout::CtrlHeld;
     return shift;
