@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint64_t MaskBytes = 12;
 
 std::uint64_t defaultPaletteEntries(std::uint16_t bitsPerPixel)
 {
@@ -36,6 +37,7 @@ HeaderCheck readBitmapFormat(std::span<const std::uint8_t> block, BitmapFormat& 
     const std::uint8_t* header = block.data();
     BitmapFormat read;
     read.headerSize = headerSize;
+    read.maskOffset = headerSize;
     read.paletteOffset = headerSize;
     if (headerSize == InfoHeaderSize) {
         read.width = static_cast<std::int32_t>(readUint32(header + 4));
@@ -43,6 +45,8 @@ HeaderCheck readBitmapFormat(std::span<const std::uint8_t> block, BitmapFormat& 
         read.bitsPerPixel = readUint16(header + 14);
         read.compression = readUint32(header + 16);
         const std::uint32_t coloursUsed = readUint32(header + 32);
+        if (read.compression == static_cast<std::uint32_t>(Compression::BitFields))
+            read.paletteOffset += MaskBytes;
         read.paletteEntrySize = 4;
         read.paletteEntries
             = coloursUsed != 0 ? coloursUsed : defaultPaletteEntries(read.bitsPerPixel);

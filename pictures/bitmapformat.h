@@ -24,6 +24,9 @@ struct BitmapFormat
     std::int32_t height = 0;
     std::uint16_t bitsPerPixel = 0;
     std::uint32_t compression = 0;
+    // Where the three colour masks of bit-field compression lie: right after a 40-byte header,
+    // before the colour table.
+    std::uint64_t maskOffset = 0;
     std::uint64_t paletteOffset = 0;
     std::uint64_t paletteEntrySize = 0;
     std::uint64_t paletteEntries = 0;

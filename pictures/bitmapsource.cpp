@@ -8,7 +8,6 @@ namespace pictures {
 namespace {
 
 constexpr std::uint32_t Black = 0xFF000000;
-constexpr std::uint64_t MaskBytes = 12;
 
 std::uint32_t rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 {
@@ -153,12 +152,11 @@ BitmapSource::BitmapSource(
     } else if (compression == Compression::Rle4 && depth == 4) {
         kind = Kind::Rle4;
     } else if (compression == Compression::BitFields && (depth == 16 || depth == 32)) {
-        // The three masks come where the pixels would otherwise begin.
         kind = depth == 16 ? Kind::Masked16 : Kind::Masked32;
-        if (pixels.size() >= MaskBytes)
-            setMasks(readUint32(pixels.data()), readUint32(pixels.data() + 4),
-                readUint32(pixels.data() + 8));
-        pixels = from(pixels, MaskBytes);
+        const std::span<const std::uint8_t> masks = from(block, format.maskOffset);
+        if (masks.size() >= 12)
+            setMasks(readUint32(masks.data()), readUint32(masks.data() + 4),
+                readUint32(masks.data() + 8));
     }
 }
 
