@@ -1,4 +1,4 @@
-#include "bmpbytes.h"
+#include "bmpwriter.h"
 #include "picturetesting.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+using namespace bmpwriter;
 using namespace pictures;
 using Pixels = std::vector<std::uint32_t>;
 
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Malicious, PictureRendererHostileTest,
             {0, 0, 1, 1}, {Black}},
         Hostile {"unknownDepth", concat({infoHeader(1, 1, 7), Bytes {1, 2, 3, 0}}), {0, 0, 1, 1},
             {Black}}),
-    [](const auto& info) { return std::string(info.param.condition); });
+    conditionName);
 
 } // namespace
 

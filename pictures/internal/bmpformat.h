@@ -4,7 +4,15 @@
 #include <cstdint>
 #include <span>
 
+// The layout of a Windows BMP file, all of it that the pictures know: the file header, the two
+// bitmap headers the game reads, where the masks, the colour table and the pixels lie, and the
+// header of a blank picture. All numbers are little-endian.
 namespace pictures {
+
+// The file header: "BM", the file size, two reserved words and the pixel offset. Only the
+// signature is read; the rest of the file is the picture's block.
+inline constexpr std::size_t FileHeaderSize = 14;
+bool hasBmpSignature(std::span<const std::uint8_t, FileHeaderSize> fileHeader);
 
 // The values of a BMP file's compression field that drawing knows.
 enum class Compression : std::uint32_t {
@@ -14,10 +22,10 @@ enum class Compression : std::uint32_t {
     BitFields = 3,
 };
 
-// What the bitmap header at the start of a picture's block says, with the places of the colour
-// table and the pixels in the block. The counts and offsets are as claimed: they may reach past
-// the end of the block, and whoever reads there must check.
-struct BitmapFormat
+// What the bitmap header at the start of a picture's block says, with the places of the masks,
+// the colour table and the pixels in the block. The counts and offsets are as claimed: they may
+// reach past the end of the block, and whoever reads there must check.
+struct BmpFormat
 {
     std::uint32_t headerSize = 0;
     std::int32_t width = 0;
@@ -41,7 +49,15 @@ enum class HeaderCheck {
 
 // Reads the Windows information header (40 bytes) or the OS/2 core header (12 bytes) at the
 // start of `block`. Fills `format` only when the result is Known.
-HeaderCheck readBitmapFormat(std::span<const std::uint8_t> block, BitmapFormat& format);
+HeaderCheck readBmpFormat(std::span<const std::uint8_t> block, BmpFormat& format);
+
+// The block of a blank picture is kept like a loaded one, 24 bits per pixel, so that drawing
+// has one path: a 40-byte header, then the rows.
+inline constexpr std::size_t BlankHeaderSize = 40;
+// The length of a 24-bit picture's pixel data, rows padded to four bytes.
+std::uint64_t rgb24PixelBytes(int width, int height);
+// Writes the 40-byte header of a width × height, 24-bit picture at `header`.
+void writeRgb24Header(std::uint8_t* header, int width, int height);
 
 // Little-endian fields; the caller has checked that the bytes are there. Inline, because the
 // pixel loops read one per pixel.
