@@ -59,6 +59,7 @@ class PicturesHelperTest(GameTestCase):
             self.fail(f"picture {number} {expected} never came; the view shows {seen}")
 
     def test_the_helpers_pictures_are_played_without_a_box(self):
+        """The set starts without a box, and every moment of a bout shows its own picture."""
         game = self.start_game(folder=self.make_picture_set())
         window = game.wait_for_window(caption="Zoddle")
         self.assertFalse(window.is_dialog())

@@ -7,8 +7,10 @@ Environment (set by CTest): ZODDLE_PICTURE_PROBE, ZODDLE_PICTURES_HELPER, ZODDLE
 
 import os
 import re
+import shlex
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -61,14 +63,23 @@ def probe(path, points=()):
     return width, height, colours
 
 
-def readme_commands():
-    """The `convert photo.jpg ...` lines of the README's section on players' own pictures."""
+def readme_commands(program):
+    """The `<program> ...` lines of the README's section on players' own pictures."""
     with open(README, encoding="utf-8") as file:
         text = file.read()
     section = re.search(r"^## Your own pictures$(.*?)^## ", text, re.M | re.S)
     if not section:
         raise AssertionError("the README has no section \"Your own pictures\"")
-    return re.findall(r"^convert photo\.jpg .*$", section.group(1), re.M)
+    return re.findall(rf"^{program} .*$", section.group(1), re.M)
+
+
+def python_with_pillow():
+    """A Python that has Pillow: this one, or Debian's own (python3-pil)."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if os.path.exists(python) and subprocess.run(
+                [python, "-c", "import PIL"], capture_output=True).returncode == 0:
+            return python
+    return None
 
 
 class PictureFilesTestCase(unittest.TestCase):
@@ -104,7 +115,7 @@ class ReadmeRecipeTest(PictureFilesTestCase):
     def test_readme_commands_make_pictures_the_game_reads_from_png_and_jpeg(self):
         """The README's stretched and cropped commands, run as written on a PNG and a JPEG,
         make 200 × 150 pictures that the game reads and draws with the photo's layout."""
-        commands = readme_commands()
+        commands = readme_commands("convert")
         self.assertEqual(len(commands), 2, "expected the stretched and the cropped command")
         for source in ("photo.png", "photo.jpg"):
             make_image(self.path(source))
@@ -118,6 +129,16 @@ class ReadmeRecipeTest(PictureFilesTestCase):
                     self.assertGamePicture(os.path.join(run, "DATA1.bmp"),
                                            {**layout, BOTTOM_POINT: WHITE})
                     shutil.rmtree(run)
+
+    @unittest.skipUnless(python_with_pillow(), "needs Pillow (python3-pil)")
+    def test_readme_pillow_one_liner_makes_a_picture_the_game_reads(self):
+        """The README's Python line crops a JPEG to 200 × 150 in a file the game reads."""
+        commands = readme_commands("python3")
+        self.assertEqual(len(commands), 1, "expected the one Pillow line")
+        make_image(self.path("photo.jpg"))
+        python = python_with_pillow()
+        subprocess.run([python] + shlex.split(commands[0])[1:], cwd=self.folder, check=True)
+        self.assertGamePicture(self.path("DATA1.bmp"), {**CROPPED, BOTTOM_POINT: WHITE})
 
     def test_imagemagicks_default_bmp_is_refused_as_an_invalid_bitmap(self):
         """Plain `convert photo.png DATA1.bmp` writes a 124-byte header, which the game refuses
@@ -201,12 +222,13 @@ class PicturesHelperTest(PictureFilesTestCase):
                 self.assertEqual(left, old)
 
     def test_a_folder_that_cannot_be_written_is_reported(self):
-        # /proc takes no new entries, even from root.
+        """A folder that takes no new files (/proc, even for root) stops the helper."""
         result = self.helper(*self.make_sources(), "/proc")
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("cannot write in the folder /proc", result.stderr)
 
     def test_help_explains_the_call(self):
+        """--help gives the call and what becomes of each image."""
         result = self.helper("--help")
         self.assertEqual(result.returncode, 0)
         self.assertIn("IMAGE1 IMAGE2 IMAGE3 IMAGE4 IMAGE5 [FOLDER]", result.stdout)
