@@ -1,5 +1,6 @@
 // Reading the five picture files the way the window's creation does, from the working directory,
 // and drawing one 200 × 150 frame of a picture at each bit depth the game is made for.
+#include "bmpwriter.h"
 #include "pictures/picture.h"
 #include "pictures/picturerenderer.h"
 #include "pictures/pictureset.h"
@@ -15,47 +16,23 @@ namespace {
 constexpr int FrameWidth = 200;
 constexpr int FrameHeight = 150;
 
-void putUint16(std::vector<std::uint8_t>& bytes, std::uint16_t value)
-{
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void putUint32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
-    putUint16(bytes, static_cast<std::uint16_t>(value));
-    putUint16(bytes, static_cast<std::uint16_t>(value >> 16));
-}
-
 // A whole 200 × 150 BMP file: bottom row first, rows padded to four bytes, a grey-ramp colour
 // table for the indexed depths, and pixel bytes that vary so no run repeats.
 std::vector<std::uint8_t> bmpFile(int bitsPerPixel)
 {
+    using namespace bmpwriter;
     const std::uint32_t colours = bitsPerPixel <= 8 ? 1U << bitsPerPixel : 0;
-    const std::uint32_t rowSize = (FrameWidth * bitsPerPixel + 31) / 32 * 4;
-    const std::uint32_t pixelOffset = 14 + 40 + colours * 4;
-    std::vector<std::uint8_t> bytes {'B', 'M'};
-    putUint32(bytes, pixelOffset + rowSize * FrameHeight);
-    putUint32(bytes, 0);
-    putUint32(bytes, pixelOffset);
-    putUint32(bytes, 40);
-    putUint32(bytes, FrameWidth);
-    putUint32(bytes, FrameHeight);
-    putUint16(bytes, 1);
-    putUint16(bytes, static_cast<std::uint16_t>(bitsPerPixel));
-    putUint32(bytes, 0);
-    putUint32(bytes, rowSize * FrameHeight);
-    putUint32(bytes, 2835);
-    putUint32(bytes, 2835);
-    putUint32(bytes, 0);
-    putUint32(bytes, 0);
+    const std::uint32_t pixelsSize = rowBytes(FrameWidth, bitsPerPixel) * FrameHeight;
+    Bytes block = infoHeader(
+        FrameWidth, FrameHeight, static_cast<std::uint16_t>(bitsPerPixel), 0, 0, pixelsSize);
     for (std::uint32_t index = 0; index < colours; ++index) {
         const auto grey = static_cast<std::uint8_t>(index * 255 / (colours - 1));
-        bytes.insert(bytes.end(), {grey, grey, grey, 0});
+        block.insert(block.end(), {grey, grey, grey, 0});
     }
-    for (std::uint32_t at = 0; at < rowSize * FrameHeight; ++at)
-        bytes.push_back(static_cast<std::uint8_t>(at * 7 + at / rowSize));
-    return bytes;
+    const std::uint32_t rowSize = rowBytes(FrameWidth, bitsPerPixel);
+    for (std::uint32_t at = 0; at < pixelsSize; ++at)
+        block.push_back(static_cast<std::uint8_t>(at * 7 + at / rowSize));
+    return bmpwriter::bmpFile(block, 14 + 40 + colours * 4);
 }
 
 // The five game pictures made blank and read from DATA1.bmp to DATA5.bmp.

@@ -1,15 +1,20 @@
 #include "pictures/picture.h"
 
-#include "pictures/bmpreader.h"
-#include "pictures/picturedata.h"
+#include "pictures/internal/picturedata.h"
+#include "pictures/internal/picturereader.h"
 #include "pictures/pictureerror.h"
-#include "pictures/picturefile.h"
-#include "pictures/picturemessages.h"
 
-#include <algorithm>
+#include <new>
 #include <string>
 
 namespace pictures {
+
+Block allocateBlock(std::size_t size)
+{
+    if (size > MaxBlockSize)
+        return nullptr;
+    return Block(new (std::nothrow) std::uint8_t[size]);
+}
 
 Picture::Picture() = default;
 
@@ -21,16 +26,6 @@ int Picture::Width() const
 int Picture::Height() const
 {
     return data ? data->height() : 0;
-}
-
-void Picture::SetWidth(int width)
-{
-    SetWidth(width, allocateBlock);
-}
-
-void Picture::SetHeight(int height)
-{
-    SetHeight(height, allocateBlock);
 }
 
 void Picture::SetWidth(int width, const BlockAllocator& allocate)
@@ -57,32 +52,14 @@ void Picture::resize(int width, int height, const BlockAllocator& allocate)
     data = std::move(blank);
 }
 
-void Picture::LoadFromFile(const std::string& name)
-{
-    LoadFromFile(name, allocateBlock);
-}
-
 void Picture::LoadFromFile(const std::string& name, const BlockAllocator& allocate)
 {
     data = readPictureFile(name, allocate);
 }
 
-void Picture::LoadFromBytes(std::span<const std::uint8_t> file)
-{
-    LoadFromBytes(file, allocateBlock);
-}
-
 void Picture::LoadFromBytes(std::span<const std::uint8_t> file, const BlockAllocator& allocate)
 {
-    std::size_t position = 0;
-    const auto readNext = [&](std::span<std::uint8_t> into) {
-        if (into.size() > file.size() - position)
-            return false;
-        std::copy_n(file.begin() + position, into.size(), into.begin());
-        position += into.size();
-        return true;
-    };
-    data = readBmp(file.size(), readNext, allocate);
+    data = readPictureBytes(file, allocate);
 }
 
 const void* Picture::dataIdentity() const

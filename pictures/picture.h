@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pictures/blockallocator.h"
-
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,8 +11,22 @@ namespace pictures {
 
 class PictureData;
 
+// The memory a picture keeps its data in.
+using Block = std::unique_ptr<std::uint8_t[]>;
+// Hands out that memory; returns null when there is none to be had. Tests pass one that fails.
+using BlockAllocator = std::function<Block(std::size_t size)>;
+
+// The largest block a picture may claim. The game's own pictures take about 90 KB and even a
+// 4096 × 4096 picture at 32 bits per pixel fits; a larger claim comes from a broken or hostile
+// file, and the kernel would grant it lazily and kill the game later instead of saying no now.
+inline constexpr std::size_t MaxBlockSize = 64 * 1024 * 1024;
+
+// Takes the memory from the heap; also returns null for sizes above MaxBlockSize.
+Block allocateBlock(std::size_t size);
+
 // A bitmap picture: empty (0 × 0, no pixels), blank (sized, all white) or loaded from a BMP
-// file. Copies share the pixel data; nothing ever changes loaded data in place.
+// file. Copies share the pixel data; nothing ever changes loaded data in place. Every operation
+// takes the memory for pixels and file data from `allocate`.
 class Picture
 {
 public:
@@ -24,21 +38,17 @@ public:
     // Changing a side makes the picture blank, all white, once both sides are above 0, and
     // until then leaves it without pixels. Throws PictureError ("ｼｽﾃﾑ ﾘｿｰｽが足りません") when
     // the pixels cannot be had, and the picture stays as it was.
-    void SetWidth(int width);
-    void SetHeight(int height);
+    void SetWidth(int width, const BlockAllocator& allocate = allocateBlock);
+    void SetHeight(int height, const BlockAllocator& allocate = allocateBlock);
 
-    // Reads a BMP file named relative to the working directory (see picturefile.h for how the
-    // file is opened and found). A file of length 0 makes the picture empty. On failure, throws
-    // PictureError with the player's message and leaves the picture as it was.
-    void LoadFromFile(const std::string& name);
+    // Reads a BMP file named relative to the working directory, read-only and exclusively; when
+    // no file has exactly that name, the one entry there whose name matches it ignoring ASCII
+    // letter case. A file of length 0 makes the picture empty. On failure, throws PictureError
+    // with the player's message and leaves the picture as it was.
+    void LoadFromFile(const std::string& name, const BlockAllocator& allocate = allocateBlock);
     // The same reading for a whole BMP file held in memory.
-    void LoadFromBytes(std::span<const std::uint8_t> file);
-
-    // The same, taking the memory for pixels and file data from `allocate` (tests make it fail).
-    void SetWidth(int width, const BlockAllocator& allocate);
-    void SetHeight(int height, const BlockAllocator& allocate);
-    void LoadFromFile(const std::string& name, const BlockAllocator& allocate);
-    void LoadFromBytes(std::span<const std::uint8_t> file, const BlockAllocator& allocate);
+    void LoadFromBytes(
+        std::span<const std::uint8_t> file, const BlockAllocator& allocate = allocateBlock);
 
     // Identifies the shared pixel data: equal for copies, null for a picture without pixels.
     const void* dataIdentity() const;

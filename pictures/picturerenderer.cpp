@@ -1,7 +1,7 @@
 #include "pictures/picturerenderer.h"
 
-#include "pictures/bitmapsource.h"
-#include "pictures/picturedata.h"
+#include "pictures/internal/bmpdecoder.h"
+#include "pictures/internal/picturedata.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,9 +32,9 @@ PixelRect PictureRenderer::draw(
     if (left >= right || top >= bottom)
         return {};
 
-    const BitmapSource source(picture.data->block(), picture.data->format(), whole.height);
+    const BmpDecoder decoder(picture.data->block(), picture.data->format(), whole.height);
     std::uint32_t* origin = out + (top - area.y) * stride + (left - area.x);
-    source.draw(int(left), int(top), int(right), int(bottom), origin, stride);
+    decoder.draw(int(left), int(top), int(right), int(bottom), origin, stride);
     return {int(left), int(top), int(right - left), int(bottom - top)};
 }
 

@@ -15,7 +15,9 @@ inline constexpr int BlankHeight = 150;
 using PictureSlots = std::array<std::optional<Picture>*, PictureCount>;
 
 // Creates the five blank pictures, then reads DATA1.bmp to DATA5.bmp from the working directory
-// in order. The first failure travels out as PictureError; the files after it are not opened.
-void createAndLoadPictures(const PictureSlots& slots);
+// in order, all with memory from `allocate`. The first failure travels out as PictureError; the
+// files after it are not opened.
+void createAndLoadPictures(
+    const PictureSlots& slots, const BlockAllocator& allocate = allocateBlock);
 
 } // namespace pictures

@@ -1,21 +1,11 @@
 #include "canvas.h"
 
+#include "bmpwriter.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
 
 std::uint8_t channel(double value)
 {
@@ -46,36 +36,9 @@ void Canvas::blend(int x, int y, Colour colour, double opacity)
 
 std::vector<std::uint8_t> Canvas::bmpFile() const
 {
-    const std::uint32_t rowSize = (canvasWidth * 3 + 3) / 4 * 4;
-    const std::uint32_t pixelsSize = rowSize * canvasHeight;
-    const std::uint32_t pixelsOffset = 14 + 40;
-
-    std::vector<std::uint8_t> file;
-    file.reserve(pixelsOffset + pixelsSize);
-    file.push_back('B');
-    file.push_back('M');
-    put32(file, pixelsOffset + pixelsSize);
-    put32(file, 0);
-    put32(file, pixelsOffset);
-    put32(file, 40);
-    put32(file, canvasWidth);
-    put32(file, canvasHeight);
-    put16(file, 1);
-    put16(file, 24);
-    put32(file, 0);
-    put32(file, pixelsSize);
-    put32(file, 3780); // 96 dots per inch, in dots per metre
-    put32(file, 3780);
-    put32(file, 0);
-    put32(file, 0);
-    for (int y = canvasHeight - 1; y >= 0; --y) {
-        for (int x = 0; x < canvasWidth; ++x) {
-            const Colour& pixel = at(x, y);
-            file.push_back(channel(pixel.blue));
-            file.push_back(channel(pixel.green));
-            file.push_back(channel(pixel.red));
-        }
-        file.resize(file.size() + (rowSize - canvasWidth * 3), 0);
-    }
-    return file;
+    return bmpwriter::rgb24File(canvasWidth, canvasHeight, [this](int x, int y) {
+        const Colour& pixel = at(x, y);
+        return std::uint32_t(channel(pixel.red)) << 16 | std::uint32_t(channel(pixel.green)) << 8
+            | channel(pixel.blue);
+    });
 }

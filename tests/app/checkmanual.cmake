@@ -23,14 +23,14 @@ endforeach()
 # Lines end where the width does, so a message may be split across two: compare words only.
 string(REGEX REPLACE "[ \t\n]+" " " text "${page}")
 
-file(STRINGS ${SOURCE_DIR}/pictures/picturemessages.h constants ENCODING UTF-8 REGEX "Message = \"")
+file(STRINGS ${SOURCE_DIR}/pictures/pictureerror.h constants ENCODING UTF-8 REGEX "Message = \"")
 set(messages "")
 foreach(constant IN LISTS constants)
     string(REGEX REPLACE ".*= \"([^\"]*)\".*" "\\1." message "${constant}")
     list(APPEND messages "${message}")
 endforeach()
 # "ﾌｧｲﾙ %s は開けません", put together from its pieces around the file name.
-file(STRINGS ${SOURCE_DIR}/pictures/picturemessages.cpp pieces ENCODING UTF-8 REGEX "message \\+?= \"")
+file(STRINGS ${SOURCE_DIR}/pictures/pictureerror.cpp pieces ENCODING UTF-8 REGEX "message \\+?= \"")
 list(TRANSFORM pieces REPLACE ".*\"(.*)\".*" "\\1")
 list(JOIN pieces "DATA1.bmp" message)
 list(APPEND messages "${message}.")

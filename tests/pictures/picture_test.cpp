@@ -1,4 +1,4 @@
-#include "bmpbytes.h"
+#include "bmpwriter.h"
 #include "picturetesting.h"
 
 #include "pictures/pictureerror.h"
@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+using namespace bmpwriter;
 using namespace pictures;
 
 namespace {
@@ -145,12 +146,7 @@ INSTANTIATE_TEST_SUITE_P(FailureTable, PictureReadFailureTest,
             "40-byte header cut short", bmpFile(firstBytes(infoHeader(2, 2, 24), 39)), ReadError},
         FailingRead {
             "12-byte header cut short", bmpFile(firstBytes(coreHeader(2, 2, 24), 11)), ReadError}),
-    [](const auto& info) {
-        std::string name = info.param.condition;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+    conditionName);
 
 // Without memory for the file's data the read fails with the memory stream's message.
 TEST(PictureTest, NoMemoryForTheDataGivesTheMemoryStreamMessage)
@@ -208,12 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureReadSizeTest,
             40000, 65535},
         ReadSize {"top-down", bmpFile(concat({infoHeader(2, -3, 24), Bytes(24, 0)})), 2, -3},
         ReadSize {"pixel data missing", bmpFile(infoHeader(7, 5, 8)), 7, 5}),
-    [](const auto& info) {
-        std::string name = info.param.condition;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+    conditionName);
 
 // The same pixels as a file, bottom row first.
 TEST(PictureTest, LoadedPictureDrawsItsOwnPixels)

@@ -1,4 +1,4 @@
-#include "bmpbytes.h"
+#include "bmpwriter.h"
 #include "picturetesting.h"
 #include "workingdirectory.h"
 
@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+using namespace bmpwriter;
 using namespace pictures;
 
 namespace {
@@ -194,4 +195,4 @@ INSTANTIATE_TEST_SUITE_P(Names, PictureFileCaseTest,
         CaseCase {"exactBeatsOthers", {"data1.bmp", "DATA1.bmp", "DATA1.BMP"}, 2},
         CaseCase {"twoOthersAreAmbiguous", {"data1.bmp", "DATA1.BMP"}, 0},
         CaseCase {"otherNamesDoNotCount", {"DATA1.bmp.bak", "DATA11.bmp", "xDATA1.bmp"}, 0}),
-    [](const auto& info) { return std::string(info.param.condition); });
+    conditionName);

@@ -1,4 +1,4 @@
-#include "bmpbytes.h"
+#include "bmpwriter.h"
 #include "picturetesting.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+using namespace bmpwriter;
 using namespace pictures;
 using Pixels = std::vector<std::uint32_t>;
 
@@ -111,6 +112,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureRendererDepthTest,
             concat({infoHeader(2, 1, 16, 3), words({0xF800, 0x07E0, 0x001F}, 4),
                 words({0x0821, 0x07E0}, 2)}),
             2, 1, {0xFF080408, 0xFF00FF00}},
+        // The masks follow the 40-byte header; a colour table, of no use to these depths, comes
+        // after them and before the pixels.
+        Drawing {"bits16Masks565WithColourTable",
+            concat({infoHeader(2, 1, 16, 3, 256), words({0xF800, 0x07E0, 0x001F}, 4),
+                greyPalette256(), words({0x0821, 0x07E0}, 2)}),
+            2, 1, {0xFF080408, 0xFF00FF00}},
+        Drawing {"bits32MasksWithColourTable",
+            concat({infoHeader(2, 1, 32, 3, 2), words({0x000000FF, 0x0000FF00, 0x00FF0000}, 4),
+                palette({0x102030, 0xA0B0C0}), words({0x00112233, 0x000000FF}, 4)}),
+            2, 1, {0xFF332211, 0xFFFF0000}},
         Drawing {"bits24",
             concat({infoHeader(2, 2, 24), pad({1, 2, 3, 4, 5, 6}, 8),
                 pad({0x30, 0x20, 0x10, 0xC0, 0xB0, 0xA0}, 8)}),
@@ -227,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Malicious, PictureRendererHostileTest,
             {0, 0, 1, 1}, {Black}},
         Hostile {"unknownDepth", concat({infoHeader(1, 1, 7), Bytes {1, 2, 3, 0}}), {0, 0, 1, 1},
             {Black}}),
-    [](const auto& info) { return std::string(info.param.condition); });
+    conditionName);
 
 } // namespace
 

@@ -1,23 +1,25 @@
-#include "bmpbytes.h"
+#include "bmpwriter.h"
 #include "picturetesting.h"
 #include "workingdirectory.h"
 
 #include "pictures/pictureerror.h"
 #include "pictures/pictureset.h"
-#include "pictures/picturesethooks.h"
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+using namespace bmpwriter;
 using namespace pictures;
 
 namespace {
@@ -45,6 +47,40 @@ State stateOf(const Picture& picture, int k)
     return State::Blank;
 }
 
+// The files of the working directory that are opened, in order, as the kernel reports them.
+class OpenedFiles
+{
+public:
+    OpenedFiles()
+        : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(fd, 0);
+        EXPECT_GE(::inotify_add_watch(fd, ".", IN_OPEN), 0);
+    }
+    ~OpenedFiles() { ::close(fd); }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    // Appends the names opened since the last call; the folder's own listing is no file.
+    void takeInto(std::vector<std::string>& names) const
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                if (event.len > 0 && !(event.mask & IN_ISDIR))
+                    names.emplace_back(buffer + at + sizeof event);
+                at += ssize_t(sizeof event + event.len);
+            }
+        }
+    }
+
+private:
+    int fd;
+};
+
 class PictureSetTest : public WorkingDirectoryTest
 {
 protected:
@@ -57,24 +93,30 @@ protected:
 
     static std::string name(int k) { return "DATA" + std::to_string(k) + ".bmp"; }
 
-    // Runs the picture work of the window's creation; returns the message of its failure.
+    // Runs the picture work of the window's creation, noting the files it opens; returns the
+    // message of its failure.
     std::string createAndLoad(const BlockAllocator& allocate = allocateBlock)
     {
-        const PictureSetHooks hooks {
-            [this](Picture& picture, const std::string& file) {
-                if (opened.empty())
-                    allBlankBeforeTheFirstFile = allSlotsBlank();
-                opened.push_back(file);
-                picture.LoadFromFile(file);
-            },
-            allocate,
+        const OpenedFiles watch;
+        // A file is read into memory right after it is opened: the first memory asked for once
+        // a file is open shows what the pictures were when the first file was opened.
+        bool fileSeen = false;
+        const BlockAllocator watching = [&](std::size_t size) {
+            if (!fileSeen) {
+                watch.takeInto(opened);
+                fileSeen = !opened.empty();
+                allBlankBeforeTheFirstFile = fileSeen && allSlotsBlank();
+            }
+            return allocate(size);
         };
+        std::string message;
         try {
-            createAndLoadPictures(slots, hooks);
+            createAndLoadPictures(slots, watching);
         } catch (const PictureError& error) {
-            return error.what();
+            message = error.what();
         }
-        return "";
+        watch.takeInto(opened);
+        return message;
     }
 
     bool allSlotsBlank() const
@@ -157,7 +199,7 @@ class PictureSetFailureTest : public PictureSetTest, public ::testing::WithParam
 };
 
 // Each row of the failure table, happening to DATA3.bmp: the message, picture 3 afterwards,
-// which files were opened, and the pictures after it.
+// which files were opened (a missing one cannot be), and the pictures after it.
 TEST_P(PictureSetFailureTest, StopsAtTheFirstFailureOnly)
 {
     GetParam().prepare();
@@ -179,7 +221,7 @@ void writeData3(const Bytes& bytes)
 
 INSTANTIATE_TEST_SUITE_P(FailureTable, PictureSetFailureTest,
     ::testing::Values(ThirdFile {"missing", [] { std::filesystem::remove("DATA3.bmp"); },
-                          "ﾌｧｲﾙ DATA3.bmp は開けません", State::Blank, 3},
+                          "ﾌｧｲﾙ DATA3.bmp は開けません", State::Blank, 2},
         ThirdFile {"zeroLength", [] { writeData3({}); }, "", State::Empty, 5},
         ThirdFile {"thirteenBytes", [] { writeData3(Bytes(13, 'B')); }, "ｽﾄﾘｰﾑからの読み込みｴﾗｰ",
             State::Blank, 3},
@@ -196,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(FailureTable, PictureSetFailureTest,
                 ASSERT_EQ(::truncate("DATA3.bmp", off_t(MaxBlockSize) + 100), 0);
             },
             "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました", State::Blank, 3}),
-    [](const auto& info) { return std::string(info.param.condition); });
+    conditionName);
 
 // When the third blank cannot get its pixels, it stays 200 × 0, the later pictures are never
 // made and no file is opened.

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "pictures/blockallocator.h"
 #include "pictures/picture.h"
 #include "pictures/picturerenderer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // Everything a picture draws, row by row, as 0xFFRRGGBB.
@@ -35,3 +37,11 @@ inline std::span<const std::uint8_t> asSpan(const std::vector<std::uint8_t>& byt
 {
     return bytes;
 }
+
+// Names each row of a table of cases after its `condition`, as far as a test name allows.
+inline constexpr auto conditionName = [](const auto& info) {
+    std::string name = info.param.condition;
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    return name;
+};

@@ -1,6 +1,6 @@
 #include "picturetesting.h"
 
-#include "pictures/bitmapformat.h"
+#include "pictures/internal/bmpformat.h"
 #include "resources/startpicture.h"
 
 #include <gtest/gtest.h>

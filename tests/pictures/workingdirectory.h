@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bmpbytes.h"
+#include "bmpwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ protected:
         std::filesystem::remove_all(directory);
     }
 
-    static void writeFile(const std::string& name, const Bytes& bytes)
+    static void writeFile(const std::string& name, const bmpwriter::Bytes& bytes)
     {
         std::ofstream file(name, std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pictures/bitmapformat.h"
-#include "pictures/blockallocator.h"
+#include "pictures/internal/bmpformat.h"
+#include "pictures/picture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,20 +22,20 @@ public:
         int width, int height, const BlockAllocator& allocate);
     // A picture read from a file: its block and what the block's header says.
     static std::shared_ptr<const PictureData> loaded(
-        Block block, std::size_t size, const BitmapFormat& format);
+        Block block, std::size_t size, const BmpFormat& format);
 
     int width() const { return pictureWidth; }
     int height() const { return pictureHeight; }
     bool hasPixels() const { return blockBytes != nullptr; }
     std::span<const std::uint8_t> block() const { return {blockBytes.get(), blockSize}; }
-    const BitmapFormat& format() const { return bitmapFormat; }
+    const BmpFormat& format() const { return bmpFormat; }
 
 private:
     int pictureWidth = 0;
     int pictureHeight = 0;
     Block blockBytes;
     std::size_t blockSize = 0;
-    BitmapFormat bitmapFormat;
+    BmpFormat bmpFormat;
 };
 
 } // namespace pictures

@@ -1,8 +1,6 @@
-#include "pictures/picturefile.h"
+#include "pictures/internal/picturereader.h"
 
-#include "pictures/bmpreader.h"
 #include "pictures/pictureerror.h"
-#include "pictures/picturemessages.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,13 +8,60 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pictures {
 
 namespace {
+
+// Fills the span with the next bytes of the file; false when they cannot be read.
+using ReadNext = std::function<bool(std::span<std::uint8_t> into)>;
+
+[[noreturn]] void fail(std::string_view message)
+{
+    throw PictureError(std::string(message));
+}
+
+// Reads a BMP file of `length` bytes from its start.
+std::shared_ptr<const PictureData> readBmp(
+    std::uint64_t length, const ReadNext& readNext, const BlockAllocator& allocate)
+{
+    if (length == 0)
+        return nullptr;
+
+    std::array<std::uint8_t, FileHeaderSize> fileHeader;
+    if (length < FileHeaderSize || !readNext(fileHeader))
+        fail(ReadErrorMessage);
+    if (!hasBmpSignature(fileHeader))
+        fail(InvalidImageMessage);
+
+    const std::uint64_t blockSize = length - FileHeaderSize;
+    Block block = blockSize <= MaxBlockSize ? allocate(blockSize) : nullptr;
+    if (!block)
+        fail(OutOfMemoryMessage);
+    const std::span<std::uint8_t> bytes(block.get(), blockSize);
+    if (!readNext(bytes))
+        fail(ReadErrorMessage);
+
+    // A block too short for its own header is a read past the end of the file. Everything after
+    // the header (colour table, pixels) may be short or missing: drawing stops at the block's end.
+    BmpFormat format;
+    switch (readBmpFormat(bytes, format)) {
+    case HeaderCheck::Known:
+        break;
+    case HeaderCheck::Truncated:
+        fail(ReadErrorMessage);
+    case HeaderCheck::UnknownSize:
+        fail(InvalidImageMessage);
+    }
+    return PictureData::loaded(std::move(block), blockSize, format);
+}
 
 class FileDescriptor
 {
@@ -113,6 +158,20 @@ std::shared_ptr<const PictureData> readPictureFile(
 
     const auto readNext = [&](std::span<std::uint8_t> into) { return readFully(file.get(), into); };
     return readBmp(static_cast<std::uint64_t>(status.st_size), readNext, allocate);
+}
+
+std::shared_ptr<const PictureData> readPictureBytes(
+    std::span<const std::uint8_t> file, const BlockAllocator& allocate)
+{
+    std::size_t position = 0;
+    const auto readNext = [&](std::span<std::uint8_t> into) {
+        if (into.size() > file.size() - position)
+            return false;
+        std::copy_n(file.begin() + position, into.size(), into.begin());
+        position += into.size();
+        return true;
+    };
+    return readBmp(file.size(), readNext, allocate);
 }
 
 } // namespace pictures

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/bitmapformat.h"
+#include "pictures/internal/bmpformat.h"
 
 #include <array>
 #include <cstddef>
@@ -12,11 +12,10 @@ namespace pictures {
 // Decodes the pixels of a picture's block into 0xFFRRGGBB, reading only inside the block.
 // Pixels the block does not hold (a short file, a palette index past the colour table, a
 // format drawing does not know) come out black.
-class BitmapSource
+class BmpDecoder
 {
 public:
-    BitmapSource(
-        std::span<const std::uint8_t> block, const BitmapFormat& format, std::int64_t rows);
+    BmpDecoder(std::span<const std::uint8_t> block, const BmpFormat& format, std::int64_t rows);
 
     // Draws columns [left, right) of rows [top, bottom), in picture coordinates within the
     // picture; `origin` stands for (left, top) and its rows are `stride` pixels apart.

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <vector>
 
-// Builds BMP files byte by byte, so that each test shows exactly what its file holds.
+// Writes BMP files byte by byte, for the tests, the benchmarks and the picture generator: each
+// test shows exactly what its file holds. All numbers are little-endian.
+namespace bmpwriter {
+
 using Bytes = std::vector<std::uint8_t>;
 
 inline void appendUint16(Bytes& bytes, std::uint32_t value)
@@ -34,9 +37,16 @@ inline Bytes firstBytes(Bytes bytes, std::size_t count)
     return bytes;
 }
 
-// The 40-byte Windows information header.
+// The length of a stored row: whole pixels, padded to four bytes.
+inline std::uint32_t rowBytes(int width, int bitsPerPixel)
+{
+    return (static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(bitsPerPixel) + 31) / 32
+        * 4;
+}
+
+// The 40-byte Windows information header, at 96 dots per inch.
 inline Bytes infoHeader(std::int32_t width, std::int32_t height, std::uint16_t bitsPerPixel,
-    std::uint32_t compression = 0, std::uint32_t coloursUsed = 0)
+    std::uint32_t compression = 0, std::uint32_t coloursUsed = 0, std::uint32_t imageSize = 0)
 {
     Bytes header;
     appendUint32(header, 40);
@@ -45,7 +55,7 @@ inline Bytes infoHeader(std::int32_t width, std::int32_t height, std::uint16_t b
     appendUint16(header, 1);
     appendUint16(header, bitsPerPixel);
     appendUint32(header, compression);
-    appendUint32(header, 0);
+    appendUint32(header, imageSize);
     appendUint32(header, 3780);
     appendUint32(header, 3780);
     appendUint32(header, coloursUsed);
@@ -88,28 +98,40 @@ inline Bytes palette(std::initializer_list<std::uint32_t> colours)
 }
 
 // A whole file: "BM", the file size, the reserved words and the pixel offset, then `block`.
-inline Bytes bmpFile(const Bytes& block)
+inline Bytes bmpFile(const Bytes& block, std::uint32_t pixelOffset = 14 + 40)
 {
     Bytes file {'B', 'M'};
+    file.reserve(14 + block.size());
     appendUint32(file, static_cast<std::uint32_t>(14 + block.size()));
     appendUint32(file, 0);
-    appendUint32(file, 14 + 40);
+    appendUint32(file, pixelOffset);
     file.insert(file.end(), block.begin(), block.end());
     return file;
 }
 
-// A valid 24-bit file of the given size, every pixel `colour` (0xRRGGBB).
-inline Bytes solidFile(int width, int height, std::uint32_t colour)
+// A whole 24-bit file with the 40-byte header, the bottom row first. `colourAt(x, y)` gives the
+// 0xRRGGBB colour of each pixel, with the origin at the top-left pixel.
+template <class ColourAt> Bytes rgb24File(int width, int height, ColourAt colourAt)
 {
-    Bytes block = infoHeader(width, height, 24);
-    const int rowSize = (width * 3 + 3) / 4 * 4;
-    for (int y = 0; y < height; ++y) {
+    const std::uint32_t rowSize = rowBytes(width, 24);
+    Bytes block = infoHeader(width, height, 24, 0, 0, rowSize * static_cast<std::uint32_t>(height));
+    block.reserve(block.size() + std::size_t(rowSize) * static_cast<std::size_t>(height));
+    for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
+            const std::uint32_t colour = colourAt(x, y);
             block.push_back(static_cast<std::uint8_t>(colour));
             block.push_back(static_cast<std::uint8_t>(colour >> 8));
             block.push_back(static_cast<std::uint8_t>(colour >> 16));
         }
-        block.resize(block.size() + (rowSize - width * 3), 0);
+        block.resize(block.size() + (rowSize - static_cast<std::uint32_t>(width) * 3), 0);
     }
     return bmpFile(block);
 }
+
+// A 24-bit file of the given size, every pixel `colour` (0xRRGGBB).
+inline Bytes solidFile(int width, int height, std::uint32_t colour)
+{
+    return rgb24File(width, height, [colour](int, int) { return colour; });
+}
+
+} // namespace bmpwriter

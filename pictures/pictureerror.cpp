@@ -1,4 +1,4 @@
-#include "pictures/picturemessages.h"
+#include "pictures/pictureerror.h"
 
 namespace pictures {
 

@@ -1,4 +1,4 @@
-#include "pictures/bitmapsource.h"
+#include "pictures/internal/bmpdecoder.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,6 @@ namespace pictures {
 namespace {
 
 constexpr std::uint32_t Black = 0xFF000000;
-constexpr std::uint64_t MaskBytes = 12;
 
 std::uint32_t rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 {
@@ -92,7 +91,7 @@ void drawRgb32(const std::uint8_t* row, std::size_t left, std::size_t end, std::
 
 } // namespace
 
-BitmapSource::Channel BitmapSource::Channel::of(std::uint32_t mask)
+BmpDecoder::Channel BmpDecoder::Channel::of(std::uint32_t mask)
 {
     if (mask == 0)
         return {};
@@ -100,7 +99,7 @@ BitmapSource::Channel BitmapSource::Channel::of(std::uint32_t mask)
     return {mask, shift, static_cast<int>(std::bit_width(mask >> shift))};
 }
 
-std::uint32_t BitmapSource::Channel::value(std::uint32_t pixel) const
+std::uint32_t BmpDecoder::Channel::value(std::uint32_t pixel) const
 {
     if (bits == 0)
         return 0;
@@ -110,8 +109,8 @@ std::uint32_t BitmapSource::Channel::value(std::uint32_t pixel) const
     return static_cast<std::uint32_t>(raw * 255 / ((std::uint64_t(1) << bits) - 1));
 }
 
-BitmapSource::BitmapSource(
-    std::span<const std::uint8_t> block, const BitmapFormat& format, std::int64_t rows)
+BmpDecoder::BmpDecoder(
+    std::span<const std::uint8_t> block, const BmpFormat& format, std::int64_t rows)
     : rows(rows)
     , topDown(format.height < 0)
 {
@@ -153,23 +152,22 @@ BitmapSource::BitmapSource(
     } else if (compression == Compression::Rle4 && depth == 4) {
         kind = Kind::Rle4;
     } else if (compression == Compression::BitFields && (depth == 16 || depth == 32)) {
-        // The three masks come where the pixels would otherwise begin.
         kind = depth == 16 ? Kind::Masked16 : Kind::Masked32;
-        if (pixels.size() >= MaskBytes)
-            setMasks(readUint32(pixels.data()), readUint32(pixels.data() + 4),
-                readUint32(pixels.data() + 8));
-        pixels = from(pixels, MaskBytes);
+        const std::span<const std::uint8_t> masks = from(block, format.maskOffset);
+        if (masks.size() >= 12)
+            setMasks(readUint32(masks.data()), readUint32(masks.data() + 4),
+                readUint32(masks.data() + 8));
     }
 }
 
-void BitmapSource::setMasks(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask)
+void BmpDecoder::setMasks(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask)
 {
     red = Channel::of(redMask);
     green = Channel::of(greenMask);
     blue = Channel::of(blueMask);
 }
 
-std::uint32_t BitmapSource::paletteColour(std::uint32_t index) const
+std::uint32_t BmpDecoder::paletteColour(std::uint32_t index) const
 {
     const std::uint64_t at = std::uint64_t(index) * paletteEntrySize;
     if (at >= palette.size())
@@ -177,7 +175,7 @@ std::uint32_t BitmapSource::paletteColour(std::uint32_t index) const
     return rgb(palette[at + 2], palette[at + 1], palette[at]);
 }
 
-BitmapSource::PaletteColours BitmapSource::paletteColours() const
+BmpDecoder::PaletteColours BmpDecoder::paletteColours() const
 {
     PaletteColours colours;
     for (std::uint32_t index = 0; index < colours.size(); ++index)
@@ -185,32 +183,32 @@ BitmapSource::PaletteColours BitmapSource::paletteColours() const
     return colours;
 }
 
-std::uint32_t BitmapSource::maskedColour(std::uint32_t pixel) const
+std::uint32_t BmpDecoder::maskedColour(std::uint32_t pixel) const
 {
     return rgb(red.value(pixel), green.value(pixel), blue.value(pixel));
 }
 
 // The usual 32-bit layout, blue in the lowest byte, needs no shifting or scaling.
-bool BitmapSource::hasPlainMasks32() const
+bool BmpDecoder::hasPlainMasks32() const
 {
     return red.mask == 0xFF0000 && green.mask == 0x00FF00 && blue.mask == 0x0000FF;
 }
 
-void BitmapSource::drawMasked16(
+void BmpDecoder::drawMasked16(
     const std::uint8_t* row, std::size_t left, std::size_t end, std::uint32_t* out) const
 {
     for (std::size_t x = left; x < end; ++x)
         *out++ = maskedColour(readUint16(row + x * 2));
 }
 
-void BitmapSource::drawMasked32(
+void BmpDecoder::drawMasked32(
     const std::uint8_t* row, std::size_t left, std::size_t end, std::uint32_t* out) const
 {
     for (std::size_t x = left; x < end; ++x)
         *out++ = maskedColour(readUint32(row + x * 4));
 }
 
-std::span<const std::uint8_t> BitmapSource::storedRow(std::int64_t y) const
+std::span<const std::uint8_t> BmpDecoder::storedRow(std::int64_t y) const
 {
     const auto stored = static_cast<std::uint64_t>(topDown ? y : rows - 1 - y);
     if (rowSize == 0 || pixels.empty() || stored > (pixels.size() - 1) / rowSize)
@@ -220,7 +218,7 @@ std::span<const std::uint8_t> BitmapSource::storedRow(std::int64_t y) const
         static_cast<std::size_t>(start), std::min<std::uint64_t>(rowSize, pixels.size() - start));
 }
 
-std::size_t BitmapSource::columnsHeld(std::size_t rowBytes) const
+std::size_t BmpDecoder::columnsHeld(std::size_t rowBytes) const
 {
     switch (kind) {
     case Kind::Indexed1:
@@ -243,7 +241,7 @@ std::size_t BitmapSource::columnsHeld(std::size_t rowBytes) const
     return 0;
 }
 
-void BitmapSource::drawRow(std::span<const std::uint8_t> row, std::size_t left, std::size_t right,
+void BmpDecoder::drawRow(std::span<const std::uint8_t> row, std::size_t left, std::size_t right,
     const PaletteColours& colours, std::uint32_t* out) const
 {
     // The bounds are settled here once, so the loops below read every column they are given.
@@ -280,7 +278,7 @@ void BitmapSource::drawRow(std::span<const std::uint8_t> row, std::size_t left, 
     std::fill(out + (end - left), out + (right - left), Black);
 }
 
-void BitmapSource::draw(
+void BmpDecoder::draw(
     int left, int top, int right, int bottom, std::uint32_t* origin, std::ptrdiff_t stride) const
 {
     if (kind == Kind::Rle8 || kind == Kind::Rle4) {
@@ -292,7 +290,7 @@ void BitmapSource::draw(
         drawRow(storedRow(y), std::size_t(left), std::size_t(right), colours, origin);
 }
 
-void BitmapSource::drawRunLength(
+void BmpDecoder::drawRunLength(
     int left, int top, int right, int bottom, std::uint32_t* origin, std::ptrdiff_t stride) const
 {
     // Pixels the runs never reach stay black, like a fresh bitmap on screen.
