@@ -19,6 +19,7 @@ METAINFO = "/usr/share/metainfo/org.zoddle.Zoddle.metainfo.xml"
 # Debian's place for games; a player's PATH has it.
 PROGRAM = "/usr/games/zoddle"
 MANUAL_PAGE = "/usr/share/man/man6/zoddle.6.gz"
+PICTURES_HELPER = "/usr/games/zoddle-pictures"
 
 
 def run(*command, timeout=300):
@@ -74,6 +75,11 @@ class PackageTest(GameTestCase):
         run("appstreamcli", "validate", "--no-net", METAINFO)
         self.assertTrue(os.path.isfile("/usr/share/icons/hicolor/256x256/apps/zoddle.png"))
         self.assertEqual(run("man", "-w", "6", "zoddle").stdout.strip(), MANUAL_PAGE)
+        # The picture-set helper comes with its page and with the ImageMagick it runs.
+        self.assertIn("imagemagick", depends)
+        self.assertIn("Usage: zoddle-pictures", run(PICTURES_HELPER, "--help").stdout)
+        self.assertEqual(run("man", "-w", "6", "zoddle-pictures").stdout.strip(),
+                         "/usr/share/man/man6/zoddle-pictures.6.gz")
 
         entry = configparser.ConfigParser(interpolation=None)
         entry.read(DESKTOP_ENTRY)
