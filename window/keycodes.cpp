@@ -2,175 +2,203 @@
 
 #include <Qt>
 
+#include <X11/keysym.h>
+
 #include <algorithm>
-#include <array>
 #include <iterator>
-#include <utility>
 
 namespace window {
 
 namespace {
 
 using bout::KeyCode;
+using bout::TShiftState;
 
-// Keys at their place on a standard PC keyboard, letters as on a US layout.
-constexpr std::pair<std::uint32_t, KeyCode> scanCodeTable[] = {
-    {9, 27}, // Escape
-    {10, 49}, {11, 50}, {12, 51}, {13, 52}, {14, 53}, // 1 to 5
-    {15, 54}, {16, 55}, {17, 56}, {18, 57}, {19, 48}, // 6 to 9, 0
-    {20, 189}, // minus
-    {21, 187}, // equal
-    {22, 8}, // Backspace
-    {23, KeyTab}, {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'},
-    {31, 'I'}, {32, 'O'}, {33, 'P'}, {34, 219}, // bracket left
-    {35, 221}, // bracket right
-    {36, 13}, // Return
-    {37, KeyControl}, // left Ctrl
-    {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'},
-    {46, 'L'}, {47, 186}, // semicolon
-    {48, 222}, // apostrophe
-    {49, 192}, // grave
-    {50, KeyShift}, // left Shift
-    {51, 220}, // backslash
-    {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'}, {59, 188}, // comma
-    {60, 190}, // period
-    {61, 191}, // slash
-    {62, KeyShift}, // right Shift
-    {63, 106}, // keypad multiply
-    {64, KeyAlt}, // left Alt
-    {65, 32}, // Space
-    {66, 20}, // Caps Lock
-    {67, 112}, {68, 113}, {69, 114}, {70, 115}, {71, 116}, // F1 to F5
-    {72, 117}, {73, 118}, {74, 119}, {75, 120}, {76, 121}, // F6 to F10
-    {77, 144}, // Num Lock
-    {78, 145}, // Scroll Lock
-    {79, 103}, {80, 104}, {81, 105}, // keypad 7 to 9
-    {82, 109}, // keypad minus
-    {83, 100}, {84, 101}, {85, 102}, // keypad 4 to 6
-    {86, 107}, // keypad plus
-    {87, 97}, {88, 98}, {89, 99}, {90, 96}, // keypad 1 to 3, 0
-    {91, 110}, // keypad decimal
-    {94, 226}, // the extra key beside left Shift on ISO keyboards
-    {95, 122}, {96, 123}, // F11, F12
-    {104, 13}, // keypad Enter
-    {105, KeyControl}, // right Ctrl
-    {106, 111}, // keypad divide
-    {107, 44}, // Print
-    {108, KeyAlt}, // right Alt (AltGr)
-    {110, 36}, // Home
-    {111, 38}, // Up
-    {112, 33}, // Page Up
-    {113, 37}, // Left
-    {114, 39}, // Right
-    {115, 35}, // End
-    {116, 40}, // Down
-    {117, 34}, // Page Down
-    {118, 45}, // Insert
-    {119, 46}, // Delete
-    {127, 19}, // Pause
-    {133, 91}, // left Windows key
-    {134, 92}, // right Windows key
-    {135, 93}, // Menu
-    {191, 124}, {192, 125}, {193, 126}, {194, 127}, {195, 128}, {196, 129}, // F13 to F18
-    {197, 130}, {198, 131}, {199, 132}, {200, 133}, {201, 134}, {202, 135}, // F19 to F24
-};
+constexpr TShiftState Shift = bout::ShiftHeld;
+constexpr TShiftState Ctrl = bout::CtrlHeld;
+constexpr TShiftState Alt = bout::AltHeld;
 
-// The toolkit's key values that are not letters, digits or function keys. Shifted symbols map
-// to the key that carries them on a US layout, so the code does not depend on Shift.
-constexpr std::pair<int, KeyCode> qtKeyTable[] = {
-    {Qt::Key_Escape, 27},
-    {Qt::Key_Tab, KeyTab},
-    {Qt::Key_Backtab, KeyTab},
-    {Qt::Key_Backspace, 8},
-    {Qt::Key_Return, 13},
-    {Qt::Key_Enter, 13},
-    {Qt::Key_Insert, 45},
-    {Qt::Key_Delete, 46},
-    {Qt::Key_Pause, 19},
-    {Qt::Key_Print, 44},
-    {Qt::Key_Home, 36},
-    {Qt::Key_End, 35},
-    {Qt::Key_Left, 37},
-    {Qt::Key_Up, 38},
-    {Qt::Key_Right, 39},
-    {Qt::Key_Down, 40},
-    {Qt::Key_PageUp, 33},
-    {Qt::Key_PageDown, 34},
-    {Qt::Key_Shift, KeyShift},
-    {Qt::Key_Control, KeyControl},
-    {Qt::Key_Alt, KeyAlt},
-    // X11 reports Alt pressed after Shift as Meta, and some layouts put AltGr there.
-    {Qt::Key_Meta, KeyAlt},
-    {Qt::Key_AltGr, KeyAlt},
-    {Qt::Key_CapsLock, 20},
-    {Qt::Key_NumLock, 144},
-    {Qt::Key_ScrollLock, 145},
-    {Qt::Key_Super_L, 91},
-    {Qt::Key_Super_R, 92},
-    {Qt::Key_Menu, 93},
-    {Qt::Key_Space, 32},
-    {Qt::Key_Minus, 189},
-    {Qt::Key_Underscore, 189},
-    {Qt::Key_Equal, 187},
-    {Qt::Key_Plus, 187},
-    {Qt::Key_BracketLeft, 219},
-    {Qt::Key_BraceLeft, 219},
-    {Qt::Key_BracketRight, 221},
-    {Qt::Key_BraceRight, 221},
-    {Qt::Key_Semicolon, 186},
-    {Qt::Key_Colon, 186},
-    {Qt::Key_Apostrophe, 222},
-    {Qt::Key_QuoteDbl, 222},
-    {Qt::Key_QuoteLeft, 192},
-    {Qt::Key_AsciiTilde, 192},
-    {Qt::Key_Backslash, 220},
-    {Qt::Key_Bar, 220},
-    {Qt::Key_Comma, 188},
-    {Qt::Key_Less, 188},
-    {Qt::Key_Period, 190},
-    {Qt::Key_Greater, 190},
-    {Qt::Key_Slash, 191},
-    {Qt::Key_Question, 191},
-    {Qt::Key_Exclam, '1'},
-    {Qt::Key_At, '2'},
-    {Qt::Key_NumberSign, '3'},
-    {Qt::Key_Dollar, '4'},
-    {Qt::Key_Percent, '5'},
-    {Qt::Key_AsciiCircum, '6'},
-    {Qt::Key_Ampersand, '7'},
-    {Qt::Key_Asterisk, '8'},
-    {Qt::Key_ParenLeft, '9'},
-    {Qt::Key_ParenRight, '0'},
-};
-
-// X keycodes are below 256: the table indexed by keycode, 0 where it has no key.
-constexpr auto codeByScanCode = [] {
-    std::array<KeyCode, 256> codes {};
-    for (const auto& [scanCode, code] : scanCodeTable)
-        codes[scanCode] = code;
-    return codes;
-}();
-
-KeyCode fromQtKey(int qtKey)
+// One key: the keysym that names it on any layout and at any level (0 where the keysym changes
+// with Shift or the layout, as for punctuation), its place on a standard PC keyboard (0 where it
+// has none of its own), the toolkit's key value, its virtual-key code and its modifier bits.
+struct KeyRow
 {
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return static_cast<KeyCode>('A' + (qtKey - Qt::Key_A));
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return static_cast<KeyCode>('0' + (qtKey - Qt::Key_0));
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return static_cast<KeyCode>(112 + (qtKey - Qt::Key_F1));
-    const auto found = std::find_if(std::begin(qtKeyTable), std::end(qtKeyTable),
-        [qtKey](const auto& entry) { return entry.first == qtKey; });
-    return found == std::end(qtKeyTable) ? KeyUnknown : found->second;
+    std::uint32_t keysym;
+    std::uint32_t place;
+    int qtKey;
+    KeyCode code;
+    TShiftState modifier = 0;
+};
+
+// Letters are listed by their capital; a small letter names the same key.
+constexpr KeyRow keyTable[] = {
+    {XK_Escape, 9, Qt::Key_Escape, 27},
+    {XK_1, 10, Qt::Key_1, '1'},
+    {XK_2, 11, Qt::Key_2, '2'},
+    {XK_3, 12, Qt::Key_3, '3'},
+    {XK_4, 13, Qt::Key_4, '4'},
+    {XK_5, 14, Qt::Key_5, '5'},
+    {XK_6, 15, Qt::Key_6, '6'},
+    {XK_7, 16, Qt::Key_7, '7'},
+    {XK_8, 17, Qt::Key_8, '8'},
+    {XK_9, 18, Qt::Key_9, '9'},
+    {XK_0, 19, Qt::Key_0, '0'},
+    {0, 20, Qt::Key_Minus, 189},
+    {0, 21, Qt::Key_Equal, 187},
+    {XK_BackSpace, 22, Qt::Key_Backspace, 8},
+    {XK_Tab, 23, Qt::Key_Tab, KeyTab},
+    {XK_ISO_Left_Tab, 0, Qt::Key_Backtab, KeyTab}, // Shift+Tab
+    {XK_Q, 24, Qt::Key_Q, 'Q'},
+    {XK_W, 25, Qt::Key_W, 'W'},
+    {XK_E, 26, Qt::Key_E, 'E'},
+    {XK_R, 27, Qt::Key_R, 'R'},
+    {XK_T, 28, Qt::Key_T, 'T'},
+    {XK_Y, 29, Qt::Key_Y, 'Y'},
+    {XK_U, 30, Qt::Key_U, 'U'},
+    {XK_I, 31, Qt::Key_I, 'I'},
+    {XK_O, 32, Qt::Key_O, 'O'},
+    {XK_P, 33, Qt::Key_P, 'P'},
+    {0, 34, Qt::Key_BracketLeft, 219},
+    {0, 35, Qt::Key_BracketRight, 221},
+    {XK_Return, 36, Qt::Key_Return, 13},
+    {XK_Control_L, 37, Qt::Key_Control, KeyControl, Ctrl},
+    {XK_A, 38, Qt::Key_A, 'A'},
+    {XK_S, 39, Qt::Key_S, 'S'},
+    {XK_D, 40, Qt::Key_D, 'D'},
+    {XK_F, 41, Qt::Key_F, 'F'},
+    {XK_G, 42, Qt::Key_G, 'G'},
+    {XK_H, 43, Qt::Key_H, 'H'},
+    {XK_J, 44, Qt::Key_J, 'J'},
+    {XK_K, 45, Qt::Key_K, 'K'},
+    {XK_L, 46, Qt::Key_L, 'L'},
+    {0, 47, Qt::Key_Semicolon, 186},
+    {0, 48, Qt::Key_Apostrophe, 222},
+    {0, 49, Qt::Key_QuoteLeft, 192},
+    {XK_Shift_L, 50, Qt::Key_Shift, KeyShift, Shift},
+    {0, 51, Qt::Key_Backslash, 220},
+    {XK_Z, 52, Qt::Key_Z, 'Z'},
+    {XK_X, 53, Qt::Key_X, 'X'},
+    {XK_C, 54, Qt::Key_C, 'C'},
+    {XK_V, 55, Qt::Key_V, 'V'},
+    {XK_B, 56, Qt::Key_B, 'B'},
+    {XK_N, 57, Qt::Key_N, 'N'},
+    {XK_M, 58, Qt::Key_M, 'M'},
+    {0, 59, Qt::Key_Comma, 188},
+    {0, 60, Qt::Key_Period, 190},
+    {0, 61, Qt::Key_Slash, 191},
+    {XK_Shift_R, 62, Qt::Key_Shift, KeyShift, Shift},
+    {XK_KP_Multiply, 63, 0, 106},
+    {XK_Alt_L, 64, Qt::Key_Alt, KeyAlt, Alt},
+    // X names Alt pressed after Shift Meta; some layouts put Meta on the Alt keys outright.
+    {XK_Meta_L, 0, Qt::Key_Meta, KeyAlt, Alt},
+    {XK_Meta_R, 0, Qt::Key_Meta, KeyAlt, Alt},
+    // AltGr: Windows makes it a Ctrl and an Alt held together, so a key pressed with it has both
+    // bits, matches neither player and spoils a point the way Alt does.
+    {XK_ISO_Level3_Shift, 0, Qt::Key_AltGr, KeyAlt, Alt | Ctrl},
+    {XK_Mode_switch, 0, Qt::Key_Mode_switch, KeyAlt, Alt | Ctrl},
+    {XK_space, 65, Qt::Key_Space, 32},
+    // Only what the layout makes Caps Lock: its lock state is no modifier of the game's.
+    {XK_Caps_Lock, 66, Qt::Key_CapsLock, 20},
+    {XK_F1, 67, Qt::Key_F1, 112},
+    {XK_F2, 68, Qt::Key_F2, 113},
+    {XK_F3, 69, Qt::Key_F3, 114},
+    {XK_F4, 70, Qt::Key_F4, 115},
+    {XK_F5, 71, Qt::Key_F5, bout::KeyF5},
+    {XK_F6, 72, Qt::Key_F6, 117},
+    {XK_F7, 73, Qt::Key_F7, 118},
+    {XK_F8, 74, Qt::Key_F8, 119},
+    {XK_F9, 75, Qt::Key_F9, 120},
+    {XK_F10, 76, Qt::Key_F10, 121},
+    {XK_Num_Lock, 77, Qt::Key_NumLock, 144},
+    {XK_Scroll_Lock, 78, Qt::Key_ScrollLock, 145},
+    // The keypad's digits, and its movement keys while Num Lock is off, as Windows names them.
+    {XK_KP_7, 79, 0, 103},
+    {XK_KP_8, 80, 0, 104},
+    {XK_KP_9, 81, 0, 105},
+    {XK_KP_Subtract, 82, 0, 109},
+    {XK_KP_4, 83, 0, 100},
+    {XK_KP_5, 84, 0, 101},
+    {XK_KP_6, 85, 0, 102},
+    {XK_KP_Add, 86, 0, 107},
+    {XK_KP_1, 87, 0, 97},
+    {XK_KP_2, 88, 0, 98},
+    {XK_KP_3, 89, 0, 99},
+    {XK_KP_0, 90, 0, 96},
+    {XK_KP_Decimal, 91, 0, 110},
+    {XK_KP_Home, 0, 0, 36},
+    {XK_KP_Up, 0, 0, 38},
+    {XK_KP_Prior, 0, 0, 33},
+    {XK_KP_Left, 0, 0, 37},
+    {XK_KP_Begin, 0, 0, 12},
+    {XK_KP_Right, 0, 0, 39},
+    {XK_KP_End, 0, 0, 35},
+    {XK_KP_Down, 0, 0, 40},
+    {XK_KP_Next, 0, 0, 34},
+    {XK_KP_Insert, 0, 0, 45},
+    {XK_KP_Delete, 0, 0, 46},
+    {0, 94, 0, 226}, // the extra key beside left Shift on ISO keyboards
+    {XK_F11, 95, Qt::Key_F11, 122},
+    {XK_F12, 96, Qt::Key_F12, 123},
+    {XK_KP_Enter, 104, Qt::Key_Enter, 13},
+    {XK_Control_R, 105, Qt::Key_Control, KeyControl, Ctrl},
+    {XK_KP_Divide, 106, 0, 111},
+    {XK_Print, 107, Qt::Key_Print, 44},
+    {XK_Alt_R, 108, Qt::Key_Alt, KeyAlt, Alt},
+    {XK_Home, 110, Qt::Key_Home, 36},
+    {XK_Up, 111, Qt::Key_Up, 38},
+    {XK_Prior, 112, Qt::Key_PageUp, 33},
+    {XK_Left, 113, Qt::Key_Left, 37},
+    {XK_Right, 114, Qt::Key_Right, 39},
+    {XK_End, 115, Qt::Key_End, 35},
+    {XK_Down, 116, Qt::Key_Down, 40},
+    {XK_Next, 117, Qt::Key_PageDown, 34},
+    {XK_Insert, 118, Qt::Key_Insert, 45},
+    {XK_Delete, 119, Qt::Key_Delete, 46},
+    {XK_Pause, 127, Qt::Key_Pause, 19},
+    {XK_Super_L, 133, Qt::Key_Super_L, 91},
+    {XK_Super_R, 134, Qt::Key_Super_R, 92},
+    {XK_Menu, 135, Qt::Key_Menu, 93},
+    {XK_F13, 191, Qt::Key_F13, 124},
+    {XK_F14, 192, Qt::Key_F14, 125},
+    {XK_F15, 193, Qt::Key_F15, 126},
+    {XK_F16, 194, Qt::Key_F16, 127},
+    {XK_F17, 195, Qt::Key_F17, 128},
+    {XK_F18, 196, Qt::Key_F18, 129},
+    {XK_F19, 197, Qt::Key_F19, 130},
+    {XK_F20, 198, Qt::Key_F20, 131},
+    {XK_F21, 199, Qt::Key_F21, 132},
+    {XK_F22, 200, Qt::Key_F22, 133},
+    {XK_F23, 201, Qt::Key_F23, 134},
+    {XK_F24, 202, Qt::Key_F24, 135},
+};
+
+template <auto KeyRow::*column, typename Value> const KeyRow* findRow(Value value)
+{
+    if (value == 0)
+        return nullptr;
+    const auto found = std::find_if(std::begin(keyTable), std::end(keyTable),
+        [value](const KeyRow& row) { return row.*column == value; });
+    return found == std::end(keyTable) ? nullptr : found;
+}
+
+std::uint32_t capital(std::uint32_t keysym)
+{
+    return keysym >= XK_a && keysym <= XK_z ? keysym - (XK_a - XK_A) : keysym;
 }
 
 } // namespace
 
-KeyCode virtualKeyCode(std::uint32_t nativeScanCode, int qtKey)
+KeyIdentity identifyKey(std::uint32_t keysym, std::uint32_t place, int qtKey)
 {
-    if (nativeScanCode < codeByScanCode.size() && codeByScanCode[nativeScanCode] != 0)
-        return codeByScanCode[nativeScanCode];
-    return fromQtKey(qtKey);
+    if (const KeyRow* row = findRow<&KeyRow::keysym>(capital(keysym)))
+        return {row->code, row->modifier};
+    const KeyRow* row = findRow<&KeyRow::place>(place);
+    if (row == nullptr)
+        row = findRow<&KeyRow::qtKey>(qtKey);
+    if (row == nullptr)
+        return {};
+    // A key the layout names as something else is no modifier, wherever it sits.
+    return {row->code, keysym == 0 ? row->modifier : TShiftState {0}};
 }
 
 } // namespace window

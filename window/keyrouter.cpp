@@ -14,9 +14,11 @@ namespace window {
 
 namespace {
 
-PhysicalKey physicalKey(const QKeyEvent& event)
+// Asks the layout anew at every key, so that a layout or option the player switches to while
+// the game runs counts from the next key on.
+KeyIdentity identify(const QKeyEvent& event)
 {
-    return {event.nativeScanCode(), virtualKeyCode(event.nativeScanCode(), event.key())};
+    return identifyKey(event.nativeVirtualKey(), event.nativeScanCode(), event.key());
 }
 
 bout::TShiftState heldModifiers()
@@ -29,6 +31,9 @@ bout::TShiftState heldModifiers()
         shift |= bout::AltHeld;
     if (held & Qt::ControlModifier)
         shift |= bout::CtrlHeld;
+    // AltGr held: it counts as Ctrl and Alt, as when its key goes down.
+    if (held & Qt::GroupSwitchModifier)
+        shift |= bout::AltHeld | bout::CtrlHeld;
     return shift;
 }
 
@@ -71,12 +76,12 @@ bool KeyRouter::isFirstReceiver(const QObject* watched) const
 
 bool KeyRouter::routeKeyDown(const QKeyEvent& event)
 {
-    const PhysicalKey key = physicalKey(event);
-    const bout::TShiftState shift = modifiers.keyDown(key);
+    const KeyIdentity key = identify(event);
+    const bout::TShiftState shift = modifiers.keyDown({event.nativeScanCode(), key.modifier});
     // Focus navigation takes Tab and finds no tab stop on this window: the key goes no further.
-    if (key.virtualKey == KeyTab && (shift & (bout::AltHeld | bout::CtrlHeld)) == 0)
+    if (key.code == KeyTab && (shift & (bout::AltHeld | bout::CtrlHeld)) == 0)
         return true;
-    keyDown(key.virtualKey, shift);
+    keyDown(key.code, shift);
     return false;
 }
 
@@ -86,8 +91,8 @@ bool KeyRouter::routeKeyUp(const QKeyEvent& event)
     // still down.
     if (event.isAutoRepeat())
         return true;
-    const PhysicalKey key = physicalKey(event);
-    keyUp(key.virtualKey, modifiers.keyUp(key));
+    const KeyIdentity key = identify(event);
+    keyUp(key.code, modifiers.keyUp({event.nativeScanCode(), key.modifier}));
     return false;
 }
 

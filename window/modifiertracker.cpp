@@ -1,7 +1,5 @@
 #include "window/modifiertracker.h"
 
-#include "window/keycodes.h"
-
 #include <algorithm>
 
 namespace window {
@@ -10,54 +8,32 @@ namespace {
 
 using bout::TShiftState;
 
-TShiftState modifierBit(bout::KeyCode virtualKey)
-{
-    switch (virtualKey) {
-    case KeyShift:
-        return bout::ShiftHeld;
-    case KeyControl:
-        return bout::CtrlHeld;
-    case KeyAlt:
-        return bout::AltHeld;
-    default:
-        return 0;
-    }
-}
-
-bout::KeyCode modifierKey(TShiftState bit)
-{
-    switch (bit) {
-    case bout::ShiftHeld:
-        return KeyShift;
-    case bout::CtrlHeld:
-        return KeyControl;
-    default:
-        return KeyAlt;
-    }
-}
-
+// Without a place, a key is known only by the modifier it makes.
 bool sameKey(PhysicalKey a, PhysicalKey b)
 {
-    return a.scanCode == b.scanCode && a.virtualKey == b.virtualKey;
+    return a.scanCode == b.scanCode && (a.scanCode != 0 || a.modifier == b.modifier);
 }
 
 } // namespace
 
 TShiftState ModifierTracker::keyDown(PhysicalKey key)
 {
+    // A repetition keeps what the key was when it first went down.
     const bool alreadyHeld = std::any_of(heldKeys.begin(), heldKeys.end(),
         [key](PhysicalKey heldKey) { return sameKey(heldKey, key); });
-    if (modifierBit(key.virtualKey) != 0 && !alreadyHeld)
+    if (key.modifier != 0 && !alreadyHeld)
         heldKeys.push_back(key);
     return held();
 }
 
 TShiftState ModifierTracker::keyUp(PhysicalKey key)
 {
-    // A modifier taken over by resync has no keycode; any key of that modifier going up ends it.
-    std::erase_if(heldKeys, [key](PhysicalKey heldKey) {
-        return heldKey.virtualKey == key.virtualKey
-            && (heldKey.scanCode == key.scanCode || heldKey.scanCode == 0);
+    const auto seen = std::find_if(heldKeys.begin(), heldKeys.end(),
+        [key](PhysicalKey heldKey) { return sameKey(heldKey, key); });
+    const TShiftState released = seen == heldKeys.end() ? key.modifier : seen->modifier;
+    // A modifier taken over by resync has no place; any key of that modifier going up ends it.
+    std::erase_if(heldKeys, [key, released](PhysicalKey heldKey) {
+        return sameKey(heldKey, key) || (heldKey.scanCode == 0 && (heldKey.modifier & released));
     });
     return held();
 }
@@ -65,12 +41,12 @@ TShiftState ModifierTracker::keyUp(PhysicalKey key)
 void ModifierTracker::resync(TShiftState heldNow)
 {
     std::erase_if(heldKeys, [heldNow](PhysicalKey heldKey) {
-        return (modifierBit(heldKey.virtualKey) & heldNow) == 0;
+        return (heldKey.modifier & heldNow) != heldKey.modifier;
     });
     const TShiftState known = held();
     for (const TShiftState bit : {bout::ShiftHeld, bout::AltHeld, bout::CtrlHeld}) {
         if ((heldNow & bit) != 0 && (known & bit) == 0)
-            heldKeys.push_back({0, modifierKey(bit)});
+            heldKeys.push_back({0, bit});
     }
 }
 
@@ -78,7 +54,7 @@ TShiftState ModifierTracker::held() const
 {
     TShiftState shift = 0;
     for (const PhysicalKey heldKey : heldKeys)
-        shift |= modifierBit(heldKey.virtualKey);
+        shift |= heldKey.modifier;
     return shift;
 }
 

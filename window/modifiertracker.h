@@ -7,12 +7,12 @@
 
 namespace window {
 
-// A key as the keyboard reports it: its X keycode (0 where the platform gives none) and its
-// virtual-key code.
+// A key as the keyboard reports it: its physical place (X keycode, 0 where the platform gives
+// none) and the modifier bits the layout made it when it went down.
 struct PhysicalKey
 {
     std::uint32_t scanCode = 0;
-    bout::KeyCode virtualKey = 0;
+    bout::TShiftState modifier = 0;
 };
 
 // Works out the modifier byte of each key event from the Shift, Ctrl and Alt keys held, each
@@ -23,6 +23,8 @@ class ModifierTracker
 {
 public:
     bout::TShiftState keyDown(PhysicalKey key);
+    // A key that went down here goes up as what it was then, even if the layout has changed
+    // meanwhile: its place tells it.
     bout::TShiftState keyUp(PhysicalKey key);
 
     // Keys can go up or down while another window is active, unseen by us. Takes the modifiers

@@ -43,7 +43,7 @@ void FormTest::TearDown()
 void FormTest::sendKey(
     QEvent::Type type, TestKey key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
-    QKeyEvent event(type, key.key, modifiers, key.scanCode, 0, 0, QString(), autoRepeat);
+    QKeyEvent event(type, key.key, modifiers, key.scanCode, key.keysym, 0, QString(), autoRepeat);
     QCoreApplication::sendEvent(form->windowHandle(), &event);
 }
 

@@ -39,23 +39,26 @@ private:
     std::map<const QObject*, int> counts;
 };
 
-// A key as X11 reports it: the toolkit's key value and the X keycode.
+// A key as X11 reports it: the toolkit's key value, the X keycode and the keysym the layout
+// gives it.
 struct TestKey
 {
     Qt::Key key;
     quint32 scanCode;
+    quint32 keysym = 0;
 };
 
-inline constexpr TestKey LeftShift {Qt::Key_Shift, 50};
-inline constexpr TestKey RightShift {Qt::Key_Shift, 62};
-inline constexpr TestKey LeftCtrl {Qt::Key_Control, 37};
-inline constexpr TestKey LeftAlt {Qt::Key_Alt, 64};
+// On a US layout.
+inline constexpr TestKey LeftShift {Qt::Key_Shift, 50, 0xffe1};
+inline constexpr TestKey RightShift {Qt::Key_Shift, 62, 0xffe2};
+inline constexpr TestKey LeftCtrl {Qt::Key_Control, 37, 0xffe3};
+inline constexpr TestKey LeftAlt {Qt::Key_Alt, 64, 0xffe9};
 // Alt pressed while Shift is held.
-inline constexpr TestKey LeftAltAfterShift {Qt::Key_Meta, 64};
-inline constexpr TestKey LetterA {Qt::Key_A, 38};
-inline constexpr TestKey Tab {Qt::Key_Tab, 23};
-inline constexpr TestKey ShiftTab {Qt::Key_Backtab, 23};
-inline constexpr TestKey F5 {Qt::Key_F5, 71};
+inline constexpr TestKey LeftAltAfterShift {Qt::Key_Meta, 64, 0xffe7};
+inline constexpr TestKey LetterA {Qt::Key_A, 38, 'a'};
+inline constexpr TestKey Tab {Qt::Key_Tab, 23, 0xff09};
+inline constexpr TestKey ShiftTab {Qt::Key_Backtab, 23, 0xfe20};
+inline constexpr TestKey F5 {Qt::Key_F5, 71, 0xffc2};
 
 // A shown, active game window with five distinct 200 × 150 game pictures.
 class FormTest : public ::testing::Test

@@ -6,9 +6,18 @@
 #include <QTest>
 #include <QWidget>
 
+#include <X11/keysym.h>
+
 namespace {
 
 using KeyRoutingTest = FormTest;
+
+// The Caps Lock place (66) made Ctrl by ctrl:nocaps or ctrl:swapcaps, and the left Ctrl place
+// (37) made Caps Lock by ctrl:swapcaps.
+constexpr TestKey CapsAsCtrl {Qt::Key_Control, 66, XK_Control_L};
+constexpr TestKey CapsLock {Qt::Key_CapsLock, 66, XK_Caps_Lock};
+constexpr TestKey CtrlAsCaps {Qt::Key_CapsLock, 37, XK_Caps_Lock};
+constexpr TestKey AltGr {Qt::Key_AltGr, 108, XK_ISO_Level3_Shift};
 
 // Shift down, Ctrl down with Shift held, both released: one point for player 1.
 TEST_F(KeyRoutingTest, RoadOfOnePoint)
@@ -23,6 +32,55 @@ TEST_F(KeyRoutingTest, RoadOfOnePoint)
     release(LeftCtrl, Qt::ControlModifier);
     EXPECT_EQ(pictureOnView(), 1);
     EXPECT_EQ(form->GetScorePosition(), 6);
+}
+
+// A key the layout makes Ctrl is player 2's key, wherever it sits.
+TEST_F(KeyRoutingTest, CapsLockMadeCtrlScores)
+{
+    press(LeftShift);
+    press(CapsAsCtrl, Qt::ShiftModifier);
+    EXPECT_EQ(pictureOnView(), 5);
+    EXPECT_EQ(form->GetScorePosition(), 6);
+    release(CapsAsCtrl, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(pictureOnView(), 5);
+    release(LeftShift, Qt::ShiftModifier);
+    EXPECT_EQ(pictureOnView(), 1);
+}
+
+// The left Ctrl place made Caps Lock is no Ctrl: with Shift held it is just another key.
+TEST_F(KeyRoutingTest, CtrlMadeCapsLockIsNoCtrl)
+{
+    press(LeftShift);
+    form->ShowPicture(1);
+    press(CtrlAsCaps, Qt::ShiftModifier);
+    EXPECT_EQ(pictureOnView(), 2);
+    EXPECT_EQ(form->GetScorePosition(), 5);
+    release(CtrlAsCaps, Qt::ShiftModifier);
+    EXPECT_EQ(pictureOnView(), 2);
+}
+
+// AltGr holds Ctrl and Alt: with Shift, no point; once it is up, Shift and the real Ctrl score.
+TEST_F(KeyRoutingTest, AltGrSpoilsAPointLikeAlt)
+{
+    press(LeftShift);
+    press(AltGr, Qt::ShiftModifier);
+    press(LeftCtrl, Qt::ShiftModifier | Qt::GroupSwitchModifier);
+    EXPECT_EQ(pictureOnView(), 2);
+    EXPECT_EQ(form->GetScorePosition(), 5);
+    release(AltGr, Qt::ShiftModifier | Qt::ControlModifier | Qt::GroupSwitchModifier);
+    EXPECT_EQ(pictureOnView(), 2);
+    press(LetterA, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(form->GetScorePosition(), 6);
+}
+
+// The player drops ctrl:nocaps while holding the Caps Lock key as Ctrl: its key-up, now named
+// Caps Lock, still ends the Ctrl it was.
+TEST_F(KeyRoutingTest, AKeyGoesUpAsWhatItWasWhenTheLayoutChangesMeanwhile)
+{
+    press(CapsAsCtrl);
+    EXPECT_EQ(pictureOnView(), 3);
+    release(CapsLock, Qt::ControlModifier);
+    EXPECT_EQ(pictureOnView(), 1);
 }
 
 // Tab, with Shift or without, is kept back from the handler and moves no focus; its key-up is

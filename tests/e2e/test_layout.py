@@ -1,0 +1,116 @@
+"""The game under keyboard layouts and options the player switches to while it runs: a key plays
+as what the layout makes it, not as where it sits.
+
+Keys are driven by their X keycode (their place on the keyboard): xdotool would look a key name
+up in the current layout and so press whichever key the layout gives that name."""
+
+import subprocess
+
+from zoddle_e2e import GameTestCase, Window, all_pictures, wait_until
+
+LEFT_SHIFT = "50"
+LEFT_CTRL_PLACE = "37"
+CAPS_LOCK_PLACE = "66"
+RIGHT_ALT_PLACE = "108"
+A_PLACE = "38"
+
+
+class LayoutTest(GameTestCase):
+
+    def start(self):
+        game = self.start_game(pictures=all_pictures())
+        window = game.wait_for_window(caption="Zoddle")
+        return game, window
+
+    def set_layout(self, *arguments):
+        """Loads a layout or options on the test's display, as a player's desktop does."""
+        self.display.run("setxkbmap", *arguments, check=True)
+
+    def activate_another_window(self, game, window):
+        """Opens a window of another program and gives it the keyboard."""
+        other = subprocess.Popen(["xmessage", "another program"], env=self.display.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+
+        def other_client():
+            listed = self.display.run("xprop", "-root", "_NET_CLIENT_LIST").partition("#")[2]
+            ids = [str(int(part, 16)) for part in listed.replace(",", " ").split()]
+            return next((found for found in ids if found != window.id), None)
+
+        other_window = Window(self.display, wait_until(other_client, "the other program's window"))
+        game.activate(other_window)
+        game.wait_until_active(other_window)
+
+    def make_player_1_ready(self, game, window):
+        game.key_down(LEFT_SHIFT)
+        game.wait_for_picture(window, 2)
+
+    def test_caps_lock_made_ctrl_scores_and_stops_when_the_option_goes(self):
+        game, window = self.start()
+        self.set_layout("-option", "ctrl:nocaps")
+        self.make_player_1_ready(game, window)
+        game.key_down(CAPS_LOCK_PLACE)
+        game.wait_for_picture(window, 5)
+        game.wait_for_slider(window, 6)
+        game.key_up(CAPS_LOCK_PLACE)
+        game.key_up(LEFT_SHIFT)
+        game.wait_for_picture(window, 1)
+
+        # Back to plain Caps Lock: with Shift held it only makes player 1 ready again, and the
+        # real Ctrl that follows scores the one point.
+        self.set_layout("-layout", "us", "-option", "")
+        self.make_player_1_ready(game, window)
+        game.keys(CAPS_LOCK_PLACE)
+        game.key_down(LEFT_CTRL_PLACE)
+        game.wait_for_picture(window, 5)
+        game.wait_for_slider(window, 7)
+        game.key_up(LEFT_CTRL_PLACE, LEFT_SHIFT)
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 7)
+
+    def test_ctrl_made_caps_lock_scores_nothing(self):
+        game, window = self.start()
+        self.set_layout("-option", "ctrl:swapcaps")
+        self.make_player_1_ready(game, window)
+        game.key_down(LEFT_CTRL_PLACE)
+        game.key_up(LEFT_CTRL_PLACE)
+        # The Caps Lock key is Ctrl now; had the left Ctrl key scored, this would be the second
+        # point.
+        game.key_down(CAPS_LOCK_PLACE)
+        game.wait_for_picture(window, 5)
+        game.wait_for_slider(window, 6)
+        game.key_up(CAPS_LOCK_PLACE, LEFT_SHIFT)
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 6)
+
+    def test_altgr_spoils_a_point(self):
+        game, window = self.start()
+        # German: AltGr on the right Alt place.
+        self.set_layout("-layout", "de")
+        self.make_player_1_ready(game, window)
+        game.key_down(RIGHT_ALT_PLACE)
+        game.key_down(LEFT_CTRL_PLACE)
+        game.key_up(RIGHT_ALT_PLACE)
+        # Exactly Shift and Ctrl again: the letter scores the only point.
+        game.keys(A_PLACE)
+        game.wait_for_picture(window, 5)
+        game.wait_for_slider(window, 6)
+        game.key_up(LEFT_CTRL_PLACE, LEFT_SHIFT)
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 6)
+
+    def test_caps_lock_made_ctrl_released_in_another_window_no_longer_counts(self):
+        game, window = self.start()
+        self.set_layout("-option", "ctrl:nocaps")
+        self.make_player_1_ready(game, window)
+        game.key_down(CAPS_LOCK_PLACE)
+        game.wait_for_slider(window, 6)
+        self.activate_another_window(game, window)
+        game.key_up(CAPS_LOCK_PLACE, LEFT_SHIFT)
+        game.activate(window)
+        game.wait_until_active(window)
+        # Nothing is held now: the letter's key-up makes both players idle and scores nothing.
+        game.keys(A_PLACE)
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 6)
