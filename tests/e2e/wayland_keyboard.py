@@ -53,7 +53,11 @@ class Keymap:
 
     @classmethod
     def us(cls, options=None):
-        command = ["xkbcli", "compile-keymap", "--layout", "us"]
+        return cls.compile("us", options)
+
+    @classmethod
+    def compile(cls, layout, options=None):
+        command = ["xkbcli", "compile-keymap", "--layout", layout]
         if options:
             command += ["--options", options]
         return cls(subprocess.run(command, capture_output=True, text=True, check=True,
@@ -126,6 +130,13 @@ class VirtualKeyboard:
             parts = combination.split("+")
             self.key_down(*parts)
             self.key_up(*reversed(parts))
+
+    def use_keymap(self, keymap):
+        """Uploads another keymap, as a desktop does when the player switches layout or
+        options: the compositor passes it on to the focused client before the next key."""
+        self.keymap = keymap
+        self._upload_keymap()
+        self._roundtrip()
 
     def close(self):
         try:
