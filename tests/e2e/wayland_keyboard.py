@@ -2,8 +2,9 @@
 Wayland wire protocol itself over the compositor's socket.
 
 It uploads a real XKB keymap (a layout as `xkbcli compile-keymap` builds it, the US one unless
-told, with optional XKB options such as "ctrl:nocaps"; another may follow while programs run) and sends evdev key codes from that keymap, so the program sees
-the key codes a physical keyboard gives. The compositor keeps no modifier state for a virtual
+told, with optional XKB options such as "ctrl:nocaps"; another may follow while programs run)
+and sends evdev key codes from that keymap, so the program sees the key codes a physical keyboard
+gives. The compositor keeps no modifier state for a virtual
 keyboard, so after each key the client sends the modifiers itself: the state libxkbcommon derives
 from the keymap for the keys pressed so far, as a compositor does for a physical keyboard (Control
 while a key the keymap makes Ctrl is held, Lock from one press of Caps Lock to the next, AltGr's
