@@ -1,30 +1,100 @@
 """The game under keyboard layouts and options the player switches to while it runs: a key plays
-as what the layout makes it, not as where it sits.
+as what the layout makes it, not as where it sits. The scenarios run on X11 and on Wayland alike.
 
-Keys are driven by their X keycode (their place on the keyboard): xdotool would look a key name
-up in the current layout and so press whichever key the layout gives that name."""
+Keys are driven by their place on the keyboard: on X11 by their X keycode (xdotool would look a
+key name up in the current layout and so press whichever key the layout gives that name), on
+Wayland by the keymap's name of the place ("<CAPS>"), which the virtual keyboard sends as its
+evdev code. A layout or option comes as a desktop brings it: setxkbmap on the test's display, a
+new keymap uploaded by the virtual keyboard on Wayland."""
 
 import subprocess
 
+from wayland_desktop import WaylandGameTestCase
+from wayland_keyboard import Keymap
 from zoddle_e2e import GameTestCase, Window, all_pictures, wait_until
 
-LEFT_SHIFT = "50"
-LEFT_CTRL_PLACE = "37"
-CAPS_LOCK_PLACE = "66"
-RIGHT_ALT_PLACE = "108"
-A_PLACE = "38"
 
-
-class LayoutTest(GameTestCase):
+class LayoutScenarios:
+    """Scenarios every desktop plays the same. The keys are named by place (`LEFT_SHIFT`,
+    `LEFT_CTRL_PLACE`, ...); `use_layout` switches the layout and options while the game runs."""
 
     def start(self):
         game = self.start_game(pictures=all_pictures())
         window = game.wait_for_window(caption="Zoddle")
         return game, window
 
-    def set_layout(self, *arguments):
-        """Loads a layout or options on the test's display, as a player's desktop does."""
-        self.display.run("setxkbmap", *arguments, check=True)
+    def make_player_1_ready(self, game, window):
+        game.key_down(self.LEFT_SHIFT)
+        game.wait_for_picture(window, 2)
+
+    def test_caps_lock_made_ctrl_scores_and_stops_when_the_option_goes(self):
+        game, window = self.start()
+        self.use_layout("us", "ctrl:nocaps")
+        self.make_player_1_ready(game, window)
+        game.key_down(self.CAPS_LOCK_PLACE)
+        game.wait_for_picture(window, 5)
+        game.wait_for_slider(window, 6)
+        game.key_up(self.CAPS_LOCK_PLACE)
+        game.key_up(self.LEFT_SHIFT)
+        game.wait_for_picture(window, 1)
+
+        # Back to plain Caps Lock: with Shift held it only makes player 1 ready again, and the
+        # real Ctrl that follows scores the one point.
+        self.use_layout("us")
+        self.make_player_1_ready(game, window)
+        game.keys(self.CAPS_LOCK_PLACE)
+        game.key_down(self.LEFT_CTRL_PLACE)
+        game.wait_for_picture(window, 5)
+        game.wait_for_slider(window, 7)
+        game.key_up(self.LEFT_CTRL_PLACE, self.LEFT_SHIFT)
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 7)
+
+    def test_ctrl_made_caps_lock_scores_nothing(self):
+        game, window = self.start()
+        self.use_layout("us", "ctrl:swapcaps")
+        self.make_player_1_ready(game, window)
+        game.key_down(self.LEFT_CTRL_PLACE)
+        game.key_up(self.LEFT_CTRL_PLACE)
+        # The Caps Lock key is Ctrl now; had the left Ctrl key scored, this would be the second
+        # point.
+        game.key_down(self.CAPS_LOCK_PLACE)
+        game.wait_for_picture(window, 5)
+        game.wait_for_slider(window, 6)
+        game.key_up(self.CAPS_LOCK_PLACE, self.LEFT_SHIFT)
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 6)
+
+    def test_altgr_spoils_a_point(self):
+        game, window = self.start()
+        # German: AltGr on the right Alt place.
+        self.use_layout("de")
+        self.make_player_1_ready(game, window)
+        game.key_down(self.RIGHT_ALT_PLACE)
+        game.key_down(self.LEFT_CTRL_PLACE)
+        game.key_up(self.RIGHT_ALT_PLACE)
+        # Exactly Shift and Ctrl again: the letter scores the only point.
+        game.keys(self.A_PLACE)
+        game.wait_for_picture(window, 5)
+        game.wait_for_slider(window, 6)
+        game.key_up(self.LEFT_CTRL_PLACE, self.LEFT_SHIFT)
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 6)
+
+
+class LayoutTest(LayoutScenarios, GameTestCase):
+    """On X11, where setxkbmap loads the layout on the test's display."""
+
+    LEFT_SHIFT = "50"
+    LEFT_CTRL_PLACE = "37"
+    CAPS_LOCK_PLACE = "66"
+    RIGHT_ALT_PLACE = "108"
+    A_PLACE = "38"
+
+    def use_layout(self, layout, options=""):
+        """Loads a layout and options on the test's display, as a player's desktop does."""
+        self.display.run("setxkbmap", "-layout", layout, "-option", "",
+                         *(["-option", options] if options else []), check=True)
 
     def activate_another_window(self, game, window):
         """Opens a window of another program and gives it the keyboard."""
@@ -42,75 +112,31 @@ class LayoutTest(GameTestCase):
         game.activate(other_window)
         game.wait_until_active(other_window)
 
-    def make_player_1_ready(self, game, window):
-        game.key_down(LEFT_SHIFT)
-        game.wait_for_picture(window, 2)
-
-    def test_caps_lock_made_ctrl_scores_and_stops_when_the_option_goes(self):
-        game, window = self.start()
-        self.set_layout("-option", "ctrl:nocaps")
-        self.make_player_1_ready(game, window)
-        game.key_down(CAPS_LOCK_PLACE)
-        game.wait_for_picture(window, 5)
-        game.wait_for_slider(window, 6)
-        game.key_up(CAPS_LOCK_PLACE)
-        game.key_up(LEFT_SHIFT)
-        game.wait_for_picture(window, 1)
-
-        # Back to plain Caps Lock: with Shift held it only makes player 1 ready again, and the
-        # real Ctrl that follows scores the one point.
-        self.set_layout("-layout", "us", "-option", "")
-        self.make_player_1_ready(game, window)
-        game.keys(CAPS_LOCK_PLACE)
-        game.key_down(LEFT_CTRL_PLACE)
-        game.wait_for_picture(window, 5)
-        game.wait_for_slider(window, 7)
-        game.key_up(LEFT_CTRL_PLACE, LEFT_SHIFT)
-        game.wait_for_picture(window, 1)
-        self.assertEqual(game.slider_position(window), 7)
-
-    def test_ctrl_made_caps_lock_scores_nothing(self):
-        game, window = self.start()
-        self.set_layout("-option", "ctrl:swapcaps")
-        self.make_player_1_ready(game, window)
-        game.key_down(LEFT_CTRL_PLACE)
-        game.key_up(LEFT_CTRL_PLACE)
-        # The Caps Lock key is Ctrl now; had the left Ctrl key scored, this would be the second
-        # point.
-        game.key_down(CAPS_LOCK_PLACE)
-        game.wait_for_picture(window, 5)
-        game.wait_for_slider(window, 6)
-        game.key_up(CAPS_LOCK_PLACE, LEFT_SHIFT)
-        game.wait_for_picture(window, 1)
-        self.assertEqual(game.slider_position(window), 6)
-
-    def test_altgr_spoils_a_point(self):
-        game, window = self.start()
-        # German: AltGr on the right Alt place.
-        self.set_layout("-layout", "de")
-        self.make_player_1_ready(game, window)
-        game.key_down(RIGHT_ALT_PLACE)
-        game.key_down(LEFT_CTRL_PLACE)
-        game.key_up(RIGHT_ALT_PLACE)
-        # Exactly Shift and Ctrl again: the letter scores the only point.
-        game.keys(A_PLACE)
-        game.wait_for_picture(window, 5)
-        game.wait_for_slider(window, 6)
-        game.key_up(LEFT_CTRL_PLACE, LEFT_SHIFT)
-        game.wait_for_picture(window, 1)
-        self.assertEqual(game.slider_position(window), 6)
-
     def test_caps_lock_made_ctrl_released_in_another_window_no_longer_counts(self):
         game, window = self.start()
-        self.set_layout("-option", "ctrl:nocaps")
+        self.use_layout("us", "ctrl:nocaps")
         self.make_player_1_ready(game, window)
-        game.key_down(CAPS_LOCK_PLACE)
+        game.key_down(self.CAPS_LOCK_PLACE)
         game.wait_for_slider(window, 6)
         self.activate_another_window(game, window)
-        game.key_up(CAPS_LOCK_PLACE, LEFT_SHIFT)
+        game.key_up(self.CAPS_LOCK_PLACE, self.LEFT_SHIFT)
         game.activate(window)
         game.wait_until_active(window)
         # Nothing is held now: the letter's key-up makes both players idle and scores nothing.
-        game.keys(A_PLACE)
+        game.keys(self.A_PLACE)
         game.wait_for_picture(window, 1)
         self.assertEqual(game.slider_position(window), 6)
+
+
+class WaylandLayoutTest(LayoutScenarios, WaylandGameTestCase):
+    """On a Wayland compositor, where the virtual keyboard uploads the keymap of the layout and
+    options, and the compositor passes it on to the game."""
+
+    LEFT_SHIFT = "<LFSH>"
+    LEFT_CTRL_PLACE = "<LCTL>"
+    CAPS_LOCK_PLACE = "<CAPS>"
+    RIGHT_ALT_PLACE = "<RALT>"
+    A_PLACE = "<AC01>"
+
+    def use_layout(self, layout, options=""):
+        self.display.keyboard.use_keymap(Keymap.compile(layout, options))

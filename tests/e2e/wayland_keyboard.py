@@ -1,17 +1,21 @@
 """Real key events on a Wayland compositor: a client of zwp_virtual_keyboard_v1 that speaks the
 Wayland wire protocol itself over the compositor's socket.
 
-It uploads a real XKB keymap (the US layout as `xkbcli compile-keymap` builds it, with optional
-XKB options such as "ctrl:nocaps") and sends evdev key codes from that keymap, so the program sees
-the key codes a physical keyboard gives. The compositor keeps no modifier state for a virtual
-keyboard, so after each key the client sends the modifiers itself: the real modifiers that the
-keymap's modifier map gives to the keys held at that moment.
+It uploads a real XKB keymap (a layout as `xkbcli compile-keymap` builds it, the US one unless
+told, with optional XKB options such as "ctrl:nocaps"; another may follow while programs run)
+and sends evdev key codes from that keymap, so the program sees the key codes a physical keyboard
+gives. The compositor keeps no modifier state for a virtual
+keyboard, so after each key the client sends the modifiers itself: the state libxkbcommon derives
+from the keymap for the keys pressed so far, as a compositor does for a physical keyboard (Control
+while a key the keymap makes Ctrl is held, Lock from one press of Caps Lock to the next, AltGr's
+Mod5 although only its virtual modifier names it).
 
 Keys are named by the keysym of their first level ("a", "F5", "Return", "Shift_R"), by the
 shorthands "shift", "ctrl" and "alt" for the left keys, or by the keymap's key name ("<CAPS>").
 """
 
 import array
+import ctypes
 import os
 import re
 import socket
@@ -20,7 +24,6 @@ import subprocess
 import time
 
 SHORTHANDS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}
-REAL_MODIFIERS = ("Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5")
 KEYMAP_FORMAT_XKB_V1 = 1
 PRESSED, RELEASED = 1, 0
 DISPLAY_ID = 1
@@ -44,16 +47,14 @@ class Keymap:
             symbols = re.search(r"(?:\A|=)\s*\[\s*([^,\]\s]+)", body)
             if symbols and name in self.codes:
                 self.by_keysym.setdefault(symbols.group(1), self.codes[name])
-        self.masks = {}
-        for modifier, keys in re.findall(r"modifier_map (\w+) \{([^}]*)\}", text):
-            bit = 1 << REAL_MODIFIERS.index(modifier)
-            for key in re.findall(r"<(\w+)>", keys):
-                if key in self.codes:
-                    self.masks[self.codes[key]] = self.masks.get(self.codes[key], 0) | bit
 
     @classmethod
     def us(cls, options=None):
-        command = ["xkbcli", "compile-keymap", "--layout", "us"]
+        return cls.compile("us", options)
+
+    @classmethod
+    def compile(cls, layout, options=None):
+        command = ["xkbcli", "compile-keymap", "--layout", layout]
         if options:
             command += ["--options", options]
         return cls(subprocess.run(command, capture_output=True, text=True, check=True,
@@ -68,11 +69,62 @@ class Keymap:
             raise KeyError(f"no key gives {key!r} in this keymap")
         return self.by_keysym[key]
 
-    def modifiers(self, held_codes):
-        mask = 0
+
+class XkbState:
+    """libxkbcommon's state of a keymap under the keys pressed and released so far."""
+
+    # From xkbcommon.h.
+    MODS_DEPRESSED, MODS_LATCHED, MODS_LOCKED = 1, 2, 4
+    LAYOUT_EFFECTIVE = 128
+    EVDEV_OFFSET = 8
+    _library = None
+
+    def __init__(self, keymap, held_codes=()):
+        xkb = self._xkb()
+        context = xkb.xkb_context_new(0)
+        compiled = xkb.xkb_keymap_new_from_string(context, keymap.text.encode(), 1, 0)
+        xkb.xkb_context_unref(context)
+        if not compiled:
+            raise ValueError("libxkbcommon cannot read the keymap")
+        self.state = xkb.xkb_state_new(compiled)
+        xkb.xkb_keymap_unref(compiled)
         for code in held_codes:
-            mask |= self.masks.get(code, 0)
-        return mask
+            self.update(code, PRESSED)
+
+    @classmethod
+    def _xkb(cls):
+        if cls._library is None:
+            xkb = ctypes.CDLL("libxkbcommon.so.0")
+            pointer, u32 = ctypes.c_void_p, ctypes.c_uint32
+            for name, result, arguments in (
+                    ("xkb_context_new", pointer, [ctypes.c_int]),
+                    ("xkb_context_unref", None, [pointer]),
+                    ("xkb_keymap_new_from_string", pointer,
+                     [pointer, ctypes.c_char_p, ctypes.c_int, ctypes.c_int]),
+                    ("xkb_keymap_unref", None, [pointer]),
+                    ("xkb_state_new", pointer, [pointer]),
+                    ("xkb_state_unref", None, [pointer]),
+                    ("xkb_state_update_key", ctypes.c_int, [pointer, u32, ctypes.c_int]),
+                    ("xkb_state_serialize_mods", u32, [pointer, ctypes.c_int]),
+                    ("xkb_state_serialize_layout", u32, [pointer, ctypes.c_int])):
+                function = getattr(xkb, name)
+                function.restype, function.argtypes = result, arguments
+            cls._library = xkb
+        return cls._library
+
+    def update(self, code, state):
+        # PRESSED and RELEASED are libxkbcommon's key directions too.
+        self._xkb().xkb_state_update_key(self.state, code + self.EVDEV_OFFSET, state)
+
+    def modifiers(self):
+        """(depressed, latched, locked, group) as the modifiers request takes them."""
+        xkb = self._xkb()
+        return tuple(xkb.xkb_state_serialize_mods(self.state, part)
+                     for part in (self.MODS_DEPRESSED, self.MODS_LATCHED, self.MODS_LOCKED)) + (
+            xkb.xkb_state_serialize_layout(self.state, self.LAYOUT_EFFECTIVE),)
+
+    def close(self):
+        self._xkb().xkb_state_unref(self.state)
 
 
 def _string(text):
@@ -85,6 +137,7 @@ class VirtualKeyboard:
 
     def __init__(self, socket_path, keymap=None, timeout=10.0):
         self.keymap = keymap or Keymap.us()
+        self.state = XkbState(self.keymap)
         self.timeout = timeout
         self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.socket.settimeout(timeout)
@@ -127,6 +180,16 @@ class VirtualKeyboard:
             self.key_down(*parts)
             self.key_up(*reversed(parts))
 
+    def use_keymap(self, keymap):
+        """Uploads another keymap, as a desktop does when the player switches layout or
+        options: the compositor passes it on to the focused client before the next key."""
+        self.keymap = keymap
+        self.state.close()
+        # Keys held through the change stay held, as on a compositor's own keyboard.
+        self.state = XkbState(keymap, self.held)
+        self._upload_keymap()
+        self._roundtrip()
+
     def close(self):
         try:
             for code in reversed(list(self.held)):
@@ -136,6 +199,7 @@ class VirtualKeyboard:
         except (OSError, ProtocolError):
             pass
         finally:
+            self.state.close()
             self.socket.close()
 
     def _key(self, code, state):
@@ -143,10 +207,11 @@ class VirtualKeyboard:
         self._send(self.keyboard, 1, struct.pack("<III", milliseconds, code, state))
         if state == PRESSED and code not in self.held:
             self.held.append(code)
+            self.state.update(code, state)
         elif state == RELEASED and code in self.held:
             self.held.remove(code)
-        self._send(self.keyboard, 2,
-                   struct.pack("<IIII", self.keymap.modifiers(self.held), 0, 0, 0))
+            self.state.update(code, state)
+        self._send(self.keyboard, 2, struct.pack("<IIII", *self.state.modifiers()))
         # Once the compositor has answered, it has passed the key on to the focused client.
         self._roundtrip()
 
