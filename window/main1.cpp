@@ -2,6 +2,7 @@
 
 #include "pictures/pictureset.h"
 #include "resources/startpicture.h"
+#include "window/accessibility.h"
 #include "window/centring.h"
 #include "window/keyrouter.h"
 #include "window/layoutscaling.h"
@@ -101,6 +102,7 @@ void TForm1::ShowPicture(int number)
     // A picture whose making failed shows as an empty one: the view keeps its size and shows
     // the background.
     Image1->setPicture(stored ? *stored : pictures::Picture());
+    Image1->setMoment(window::momentOfPicture(number));
 }
 
 int TForm1::GetScorePosition() const
@@ -116,8 +118,11 @@ void TForm1::SetScorePosition(int position)
 void TForm1::SetCaptionText(const std::string& text)
 {
     const QString caption = QString::fromStdString(text);
-    if (caption != windowTitle())
-        setWindowTitle(caption);
+    if (caption == windowTitle())
+        return;
+    setWindowTitle(caption);
+    // Qt reads the new title when asked but does not announce it.
+    window::announceNameChange(this);
 }
 
 bool TForm1::event(QEvent* event)
