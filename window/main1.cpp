@@ -8,6 +8,7 @@
 #include "window/layoutscaling.h"
 #include "window/pictureview.h"
 #include "window/scoreslider.h"
+#include "window/spokentexts.h"
 
 #include <QGuiApplication>
 #include <QScreen>
