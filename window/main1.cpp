@@ -2,11 +2,13 @@
 
 #include "pictures/pictureset.h"
 #include "resources/startpicture.h"
+#include "window/accessibility.h"
 #include "window/centring.h"
 #include "window/keyrouter.h"
 #include "window/layoutscaling.h"
 #include "window/pictureview.h"
 #include "window/scoreslider.h"
+#include "window/spokentexts.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -101,6 +103,7 @@ void TForm1::ShowPicture(int number)
     // A picture whose making failed shows as an empty one: the view keeps its size and shows
     // the background.
     Image1->setPicture(stored ? *stored : pictures::Picture());
+    Image1->setMoment(window::momentOfPicture(number));
 }
 
 int TForm1::GetScorePosition() const
@@ -116,8 +119,11 @@ void TForm1::SetScorePosition(int position)
 void TForm1::SetCaptionText(const std::string& text)
 {
     const QString caption = QString::fromStdString(text);
-    if (caption != windowTitle())
-        setWindowTitle(caption);
+    if (caption == windowTitle())
+        return;
+    setWindowTitle(caption);
+    // Qt reads the new title when asked but does not announce it.
+    window::announceNameChange(this);
 }
 
 bool TForm1::event(QEvent* event)

@@ -1,6 +1,7 @@
 #include "window/pictureview.h"
 
 #include "pictures/picturerenderer.h"
+#include "window/accessibility.h"
 
 #include <QImage>
 #include <QPaintEvent>
@@ -30,6 +31,14 @@ void PictureView::setPicture(const pictures::Picture& newPicture)
     if (shown.Width() > 0 && shown.Height() > 0)
         resize(shown.Width(), shown.Height());
     update();
+}
+
+void PictureView::setMoment(Moment moment)
+{
+    if (moment == shownMoment)
+        return;
+    shownMoment = moment;
+    announceNameChange(this);
 }
 
 void PictureView::paintEvent(QPaintEvent* event)

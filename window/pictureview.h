@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/picture.h"
+#include "window/spokentexts.h"
 
 #include <QWidget>
 
@@ -19,11 +20,17 @@ public:
     void setPicture(const pictures::Picture& newPicture);
     const pictures::Picture& picture() const { return shown; }
 
+    // What the picture on view stands for, as a screen reader hears it. Only a change is
+    // announced: a held key that shows the same picture again has nothing new to say.
+    void setMoment(Moment moment);
+    Moment moment() const { return shownMoment; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     pictures::Picture shown;
+    Moment shownMoment = Moment::Start;
 };
 
 } // namespace window

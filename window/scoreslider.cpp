@@ -1,5 +1,7 @@
 #include "window/scoreslider.h"
 
+#include "window/spokentexts.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -30,6 +32,8 @@ ScoreSlider::ScoreSlider(QWidget* parent)
     setTickInterval(1);
     // Not a tab stop: only a mouse press gives it the focus.
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(
+        QString::fromUtf8(ScoreSliderName.data(), static_cast<qsizetype>(ScoreSliderName.size())));
 }
 
 void ScoreSlider::setPositionQuietly(int position)
