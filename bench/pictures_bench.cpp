@@ -51,7 +51,7 @@ void DrawFrame(benchmark::State& state)
 {
     const std::vector<std::uint8_t> file = bmpFile(static_cast<int>(state.range(0)));
     pictures::Picture picture;
-    picture.LoadFromBytes(file);
+    picture.loadFromBytes(file);
     std::vector<std::uint32_t> frame(FrameWidth * FrameHeight);
     for (auto _ : state) {
         pictures::PictureRenderer::draw(

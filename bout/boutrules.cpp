@@ -37,7 +37,7 @@ void BoutRules::FormKeyUp(KeyCode, TShiftState Shift)
 {
     if (Shift != 0)
         return;
-    ClearReady();
+    clearReady();
     view.ShowPicture(IdlePicture);
 }
 
@@ -62,7 +62,7 @@ void BoutRules::Lose()
         view.SetScorePosition(position - 1);
 }
 
-void BoutRules::ClearReady()
+void BoutRules::clearReady()
 {
     Player1Ready = 0;
     Player2Ready = 0;

@@ -45,7 +45,7 @@ public:
     void FormKeyDown(KeyCode Key, TShiftState Shift);
     void FormKeyUp(KeyCode Key, TShiftState Shift);
 
-    void ClearReady();
+    void clearReady();
 
     bool player1Ready() const { return Player1Ready == 1; }
     bool player2Ready() const { return Player2Ready == 1; }

@@ -18,29 +18,29 @@ Block allocateBlock(std::size_t size)
 
 Picture::Picture() = default;
 
-int Picture::Width() const
+int Picture::width() const
 {
     return data ? data->width() : 0;
 }
 
-int Picture::Height() const
+int Picture::height() const
 {
     return data ? data->height() : 0;
 }
 
-void Picture::SetWidth(int width, const BlockAllocator& allocate)
+void Picture::setWidth(int width, const BlockAllocator& allocate)
 {
-    resize(width, Height(), allocate);
+    resize(width, height(), allocate);
 }
 
-void Picture::SetHeight(int height, const BlockAllocator& allocate)
+void Picture::setHeight(int height, const BlockAllocator& allocate)
 {
-    resize(Width(), height, allocate);
+    resize(width(), height, allocate);
 }
 
 void Picture::resize(int width, int height, const BlockAllocator& allocate)
 {
-    if (width == Width() && height == Height())
+    if (width == this->width() && height == this->height())
         return;
     if (width <= 0 || height <= 0) {
         data = width == 0 && height == 0 ? nullptr : PictureData::sizeOnly(width, height);
@@ -52,12 +52,12 @@ void Picture::resize(int width, int height, const BlockAllocator& allocate)
     data = std::move(blank);
 }
 
-void Picture::LoadFromFile(const std::string& name, const BlockAllocator& allocate)
+void Picture::loadFromFile(const std::string& name, const BlockAllocator& allocate)
 {
     data = readPictureFile(name, allocate);
 }
 
-void Picture::LoadFromBytes(std::span<const std::uint8_t> file, const BlockAllocator& allocate)
+void Picture::loadFromBytes(std::span<const std::uint8_t> file, const BlockAllocator& allocate)
 {
     data = readPictureBytes(file, allocate);
 }

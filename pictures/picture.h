@@ -32,22 +32,22 @@ class Picture
 public:
     Picture();
 
-    int Width() const;
-    int Height() const;
+    int width() const;
+    int height() const;
 
     // Changing a side makes the picture blank, all white, once both sides are above 0, and
     // until then leaves it without pixels. Throws PictureError ("ｼｽﾃﾑ ﾘｿｰｽが足りません") when
     // the pixels cannot be had, and the picture stays as it was.
-    void SetWidth(int width, const BlockAllocator& allocate = allocateBlock);
-    void SetHeight(int height, const BlockAllocator& allocate = allocateBlock);
+    void setWidth(int width, const BlockAllocator& allocate = allocateBlock);
+    void setHeight(int height, const BlockAllocator& allocate = allocateBlock);
 
     // Reads a BMP file named relative to the working directory, read-only and exclusively; when
     // no file has exactly that name, the one entry there whose name matches it ignoring ASCII
     // letter case. A file of length 0 makes the picture empty. On failure, throws PictureError
     // with the player's message and leaves the picture as it was.
-    void LoadFromFile(const std::string& name, const BlockAllocator& allocate = allocateBlock);
+    void loadFromFile(const std::string& name, const BlockAllocator& allocate = allocateBlock);
     // The same reading for a whole BMP file held in memory.
-    void LoadFromBytes(
+    void loadFromBytes(
         std::span<const std::uint8_t> file, const BlockAllocator& allocate = allocateBlock);
 
     // Identifies the shared pixel data: equal for copies, null for a picture without pixels.

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "pictures/picture.h"
+#include "pictures/pixelrect.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace pictures {
-
-struct PixelRect
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // Turns pictures into 32-bit pixels (0xFFRRGGBB) for a view to paint, 1:1.
 class PictureRenderer

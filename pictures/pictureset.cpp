@@ -10,12 +10,12 @@ void createAndLoadPictures(const PictureSlots& slots, const BlockAllocator& allo
     // pictures behind it, never missing ones.
     for (std::optional<Picture>* slot : slots) {
         Picture& picture = slot->emplace();
-        picture.SetWidth(BlankWidth, allocate);
-        picture.SetHeight(BlankHeight, allocate);
+        picture.setWidth(BlankWidth, allocate);
+        picture.setHeight(BlankHeight, allocate);
     }
     for (int k = 0; k < PictureCount; ++k) {
         const std::string name = "DATA" + std::to_string(k + 1) + ".bmp";
-        (*slots[k])->LoadFromFile(name, allocate);
+        (*slots[k])->loadFromFile(name, allocate);
     }
 }
 

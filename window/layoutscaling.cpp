@@ -15,15 +15,13 @@ int scale(int value, int numerator, int denominator)
     return static_cast<int>(product < 0 ? -magnitude : magnitude);
 }
 
-ControlGeometry scaled(const ControlGeometry& control, int textHeight)
+pictures::PixelRect scaled(const pictures::PixelRect& control, int textHeight)
 {
-    ControlGeometry result;
-    result.left = scale(control.left, textHeight, DesignedTextHeight);
-    result.top = scale(control.top, textHeight, DesignedTextHeight);
-    result.width
-        = scale(control.left + control.width, textHeight, DesignedTextHeight) - result.left;
-    result.height
-        = scale(control.top + control.height, textHeight, DesignedTextHeight) - result.top;
+    pictures::PixelRect result;
+    result.x = scale(control.x, textHeight, DesignedTextHeight);
+    result.y = scale(control.y, textHeight, DesignedTextHeight);
+    result.width = scale(control.x + control.width, textHeight, DesignedTextHeight) - result.x;
+    result.height = scale(control.y + control.height, textHeight, DesignedTextHeight) - result.y;
     return result;
 }
 

@@ -1,23 +1,15 @@
 #pragma once
 
+#include "pictures/pixelrect.h"
+
 namespace window {
-
-struct ControlGeometry
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const ControlGeometry&, const ControlGeometry&) = default;
-};
 
 struct WindowLayout
 {
     int clientWidth = 0;
     int clientHeight = 0;
-    ControlGeometry view;
-    ControlGeometry slider;
+    pictures::PixelRect view;
+    pictures::PixelRect slider;
 
     friend bool operator==(const WindowLayout&, const WindowLayout&) = default;
 };

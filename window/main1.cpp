@@ -7,6 +7,7 @@
 #include "window/keyrouter.h"
 #include "window/layoutscaling.h"
 #include "window/pictureview.h"
+#include "window/rectconversion.h"
 #include "window/scoreslider.h"
 #include "window/spokentexts.h"
 
@@ -34,15 +35,10 @@ constexpr Qt::WindowFlags fixedFrameFlags = Qt::Window | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
     | Qt::WindowCloseButtonHint;
 
-QRect toRect(const window::ControlGeometry& control)
-{
-    return {control.left, control.top, control.width, control.height};
-}
-
 pictures::Picture startPicture()
 {
     pictures::Picture picture;
-    picture.LoadFromBytes(resources::startPictureBmp());
+    picture.loadFromBytes(resources::startPictureBmp());
     return picture;
 }
 
@@ -58,7 +54,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, fixedFrameFlags)
     , Image1(new window::PictureView(this))
     , TrackBar2(new window::ScoreSlider(this))
-    , Rules(*this)
+    , rules(*this)
 {
     setWindowTitle(QString::fromUtf8(
         bout::TitleCaption.data(), static_cast<qsizetype>(bout::TitleCaption.size())));
@@ -67,8 +63,8 @@ TForm1::TForm1(QWidget* parent)
     Image1->setPicture(startPicture());
 
     const window::WindowLayout layout = layoutForPrimaryScreen();
-    Image1->setGeometry(toRect(layout.view));
-    TrackBar2->setGeometry(toRect(layout.slider));
+    Image1->setGeometry(window::toQRect(layout.view));
+    TrackBar2->setGeometry(window::toQRect(layout.slider));
     // A picture larger than the view's place reaches under the slider, never over it.
     TrackBar2->raise();
     setFixedSize(layout.clientWidth, layout.clientHeight);
@@ -82,18 +78,18 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::FormCreate(QObject*)
 {
-    Rules.ClearReady();
+    rules.clearReady();
     pictures::createAndLoadPictures(gamePictures);
 }
 
 void TForm1::FormKeyDown(QObject*, bout::KeyCode Key, bout::TShiftState Shift)
 {
-    Rules.FormKeyDown(Key, Shift);
+    rules.FormKeyDown(Key, Shift);
 }
 
 void TForm1::FormKeyUp(QObject*, bout::KeyCode Key, bout::TShiftState Shift)
 {
-    Rules.FormKeyUp(Key, Shift);
+    rules.FormKeyUp(Key, Shift);
 }
 
 void TForm1::ShowPicture(int number)

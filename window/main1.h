@@ -16,6 +16,13 @@ class ScoreSlider;
 
 // The game window: the picture view above the score slider. Key events go to the bout rules,
 // which act back on the window through BoutView.
+//
+// Names: the window keeps those of the component-style window it was designed as, so that its
+// handlers and controls can be found by them: the class TForm1 and its one instance Form1, the
+// controls named after their class with a number (Image1, TrackBar2), the pictures Bitmap1 to
+// Bitmap5, the handlers named after their event (FormCreate, FormKeyDown, FormKeyUp) with their
+// Sender, Key and Shift. The rules carry on that story (FormKeyDown, FormKeyUp, Win, Lose, the
+// ready flags and the BoutView operations). Every other name is ordinary camelCase.
 class TForm1 : public QWidget, public bout::BoutView
 {
     Q_OBJECT
@@ -45,7 +52,7 @@ protected:
 private:
     enum class Placement { NotShown, AwaitingFrame, Done };
 
-    bout::BoutRules Rules;
+    bout::BoutRules rules;
     Placement placement = Placement::NotShown;
     QMargins placedWithFrame;
 

@@ -2,21 +2,13 @@
 
 #include "pictures/picturerenderer.h"
 #include "window/accessibility.h"
+#include "window/rectconversion.h"
 
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace window {
-
-namespace {
-
-QRect toRect(const pictures::PixelRect& rect)
-{
-    return {rect.x, rect.y, rect.width, rect.height};
-}
-
-} // namespace
 
 PictureView::PictureView(QWidget* parent)
     : QWidget(parent)
@@ -28,8 +20,8 @@ PictureView::PictureView(QWidget* parent)
 void PictureView::setPicture(const pictures::Picture& newPicture)
 {
     shown = newPicture;
-    if (shown.Width() > 0 && shown.Height() > 0)
-        resize(shown.Width(), shown.Height());
+    if (shown.width() > 0 && shown.height() > 0)
+        resize(shown.width(), shown.height());
     update();
 }
 
@@ -45,7 +37,7 @@ void PictureView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
-    const QRect extent = toRect(pictures::PictureRenderer::extent(shown));
+    const QRect extent = toQRect(pictures::PictureRenderer::extent(shown));
     // A picture that covers the repainted area is drawn straight, so it does not flicker.
     if (!extent.contains(dirty))
         painter.fillRect(dirty, palette().brush(backgroundRole()));
@@ -56,7 +48,7 @@ void PictureView::paintEvent(QPaintEvent* event)
     // No fill first: the renderer writes every pixel of an area inside the extent, drawing
     // what the picture cannot show as black.
     QImage pixels(area.size(), QImage::Format_RGB32);
-    pictures::PictureRenderer::draw(shown, {area.x(), area.y(), area.width(), area.height()},
+    pictures::PictureRenderer::draw(shown, toPixelRect(area),
         reinterpret_cast<std::uint32_t*>(pixels.bits()), pixels.bytesPerLine() / 4);
     painter.drawImage(area.topLeft(), pixels);
 }

@@ -1,5 +1,6 @@
 #include "window/scoreslider.h"
 
+#include "bout/boutrules.h"
 #include "window/spokentexts.h"
 
 #include <QKeyEvent>
@@ -24,10 +25,10 @@ constexpr int PagingIntervalMs = 50;
 ScoreSlider::ScoreSlider(QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
 {
-    setRange(0, 10);
+    setRange(bout::LowestScorePosition, bout::HighestScorePosition);
     setSingleStep(1);
     setPageStep(2);
-    setValue(5);
+    setValue(bout::MiddleScorePosition);
     setTickPosition(QSlider::TicksBelow);
     setTickInterval(1);
     // Not a tab stop: only a mouse press gives it the focus.

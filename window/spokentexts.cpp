@@ -1,16 +1,26 @@
 #include "window/spokentexts.h"
 
-#include <array>
-#include <cstddef>
+#include "bout/boutrules.h"
+
 #include <stdexcept>
 
 namespace window {
 
 Moment momentOfPicture(int number)
 {
-    static constexpr std::array<Moment, 5> byNumber {Moment::BothIdle, Moment::Player1Ready,
-        Moment::Player2Ready, Moment::Player2Scores, Moment::Player1Scores};
-    return byNumber.at(static_cast<std::size_t>(number - 1));
+    switch (number) {
+    case bout::IdlePicture:
+        return Moment::BothIdle;
+    case bout::Player1ReadyPicture:
+        return Moment::Player1Ready;
+    case bout::Player2ReadyPicture:
+        return Moment::Player2Ready;
+    case bout::Player2ScoresPicture:
+        return Moment::Player2Scores;
+    case bout::Player1ScoresPicture:
+        return Moment::Player1Scores;
+    }
+    throw std::out_of_range("no such game picture");
 }
 
 std::string_view spokenName(Moment moment)

@@ -325,7 +325,7 @@ TEST_F(BoutTest, ReadyPlayerScoresRightAfterF5)
 TEST_F(BoutTest, ClearReadyLeavesNobodyToScore)
 {
     prepare(bothReady, 5);
-    rules.ClearReady();
+    rules.clearReady();
     rules.FormKeyDown(KeyA, 5);
     EXPECT_FALSE(rules.player1Ready());
     EXPECT_FALSE(rules.player2Ready());

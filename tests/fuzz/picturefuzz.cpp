@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     pictures::Picture picture;
     try {
-        picture.LoadFromBytes({data, size});
+        picture.loadFromBytes({data, size});
     } catch (const pictures::PictureError&) {
         return 0;
     }

@@ -28,7 +28,7 @@ bool allWhite(const std::vector<std::uint32_t>& pixels)
 std::string messageOf(Picture& picture, const Bytes& file, const BlockAllocator& allocate)
 {
     try {
-        picture.LoadFromBytes(file, allocate);
+        picture.loadFromBytes(file, allocate);
     } catch (const PictureError& error) {
         return error.what();
     }
@@ -41,19 +41,19 @@ std::string messageOf(Picture& picture, const Bytes& file, const BlockAllocator&
 TEST(PictureTest, SizingInTwoStepsMakesAWhiteBlankPicture)
 {
     Picture picture;
-    EXPECT_EQ(picture.Width(), 0);
-    EXPECT_EQ(picture.Height(), 0);
+    EXPECT_EQ(picture.width(), 0);
+    EXPECT_EQ(picture.height(), 0);
     EXPECT_EQ(picture.dataIdentity(), nullptr);
 
-    picture.SetWidth(200);
-    EXPECT_EQ(picture.Width(), 200);
-    EXPECT_EQ(picture.Height(), 0);
+    picture.setWidth(200);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 0);
     EXPECT_EQ(picture.dataIdentity(), nullptr);
     EXPECT_EQ(PictureRenderer::extent(picture).width, 0);
 
-    picture.SetHeight(150);
-    EXPECT_EQ(picture.Width(), 200);
-    EXPECT_EQ(picture.Height(), 150);
+    picture.setHeight(150);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 150);
     EXPECT_NE(picture.dataIdentity(), nullptr);
     const auto pixels = drawWhole(picture);
     EXPECT_EQ(pixels.size(), 200u * 150u);
@@ -64,15 +64,15 @@ TEST(PictureTest, SizingInTwoStepsMakesAWhiteBlankPicture)
 TEST(PictureTest, BlankWithoutMemoryFailsAndStaysWithoutPixels)
 {
     Picture picture;
-    picture.SetWidth(200, noMemory);
+    picture.setWidth(200, noMemory);
     try {
-        picture.SetHeight(150, noMemory);
+        picture.setHeight(150, noMemory);
         FAIL() << "sizing succeeded without memory";
     } catch (const PictureError& error) {
         EXPECT_EQ(error.what(), OutOfResources);
     }
-    EXPECT_EQ(picture.Width(), 200);
-    EXPECT_EQ(picture.Height(), 0);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 0);
     EXPECT_EQ(picture.dataIdentity(), nullptr);
 }
 
@@ -80,16 +80,16 @@ TEST(PictureTest, BlankWithoutMemoryFailsAndStaysWithoutPixels)
 TEST(PictureTest, HugeBlankIsRefusedWithTheSystemMessage)
 {
     Picture picture;
-    picture.SetWidth(0x7FFFFFFF);
-    EXPECT_THROW(picture.SetHeight(0x7FFFFFFF), PictureError);
-    EXPECT_EQ(picture.Height(), 0);
+    picture.setWidth(0x7FFFFFFF);
+    EXPECT_THROW(picture.setHeight(0x7FFFFFFF), PictureError);
+    EXPECT_EQ(picture.height(), 0);
 }
 
 // Showing a picture hands the view a copy: it must share the block, not copy the pixels.
 TEST(PictureTest, CopiesShareTheSameBlock)
 {
     Picture stored;
-    stored.LoadFromBytes(solidFile(200, 150, 0x123456));
+    stored.loadFromBytes(solidFile(200, 150, 0x123456));
     const Picture shown = stored;
     EXPECT_NE(stored.dataIdentity(), nullptr);
     EXPECT_EQ(shown.dataIdentity(), stored.dataIdentity());
@@ -120,8 +120,8 @@ TEST_P(PictureReadFailureTest, GivesTheMessageAndLeavesThePictureBlank)
     const void* blankData = picture.dataIdentity();
 
     EXPECT_EQ(messageOf(picture, GetParam().file, allocateBlock), GetParam().message);
-    EXPECT_EQ(picture.Width(), 200);
-    EXPECT_EQ(picture.Height(), 150);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 150);
     EXPECT_EQ(picture.dataIdentity(), blankData);
     EXPECT_TRUE(allWhite(drawWhole(picture)));
 }
@@ -155,16 +155,16 @@ TEST(PictureTest, NoMemoryForTheDataGivesTheMemoryStreamMessage)
     const void* blankData = picture.dataIdentity();
     EXPECT_EQ(messageOf(picture, solidFile(4, 4, 0), noMemory), OutOfMemory);
     EXPECT_EQ(picture.dataIdentity(), blankData);
-    EXPECT_EQ(picture.Width(), 200);
+    EXPECT_EQ(picture.width(), 200);
 }
 
 // A file of length 0 is no failure: it makes the picture empty.
 TEST(PictureTest, ZeroLengthFileMakesThePictureEmpty)
 {
     Picture picture = blankPicture();
-    picture.LoadFromBytes({});
-    EXPECT_EQ(picture.Width(), 0);
-    EXPECT_EQ(picture.Height(), 0);
+    picture.loadFromBytes({});
+    EXPECT_EQ(picture.width(), 0);
+    EXPECT_EQ(picture.height(), 0);
     EXPECT_EQ(picture.dataIdentity(), nullptr);
     EXPECT_EQ(PictureRenderer::extent(picture).width, 0);
 }
@@ -191,9 +191,9 @@ class PictureReadSizeTest : public ::testing::TestWithParam<ReadSize>
 TEST_P(PictureReadSizeTest, TakesTheHeadersSize)
 {
     Picture picture = blankPicture();
-    picture.LoadFromBytes(GetParam().file);
-    EXPECT_EQ(picture.Width(), GetParam().width);
-    EXPECT_EQ(picture.Height(), GetParam().height);
+    picture.loadFromBytes(GetParam().file);
+    EXPECT_EQ(picture.width(), GetParam().width);
+    EXPECT_EQ(picture.height(), GetParam().height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureReadSizeTest,
@@ -210,6 +210,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureReadSizeTest,
 TEST(PictureTest, LoadedPictureDrawsItsOwnPixels)
 {
     Picture picture;
-    picture.LoadFromBytes(solidFile(3, 2, 0xABCDEF));
+    picture.loadFromBytes(solidFile(3, 2, 0xABCDEF));
     EXPECT_EQ(drawWhole(picture), std::vector<std::uint32_t>(6, 0xFFABCDEF));
 }

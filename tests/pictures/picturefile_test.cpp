@@ -31,7 +31,7 @@ protected:
         picture = blankPicture();
         const void* blankData = picture.dataIdentity();
         try {
-            picture.LoadFromFile("DATA1.bmp", allocate);
+            picture.loadFromFile("DATA1.bmp", allocate);
         } catch (const PictureError& error) {
             EXPECT_EQ(picture.dataIdentity(), blankData);
             return error.what();
@@ -65,7 +65,7 @@ TEST_F(PictureFileTest, WhatIsNoRegularFileCannotBeOpened)
 TEST_F(PictureFileTest, MessageNamesTheFileAsWritten)
 {
     try {
-        picture.LoadFromFile("sub/DATA9.bmp");
+        picture.loadFromFile("sub/DATA9.bmp");
         FAIL() << "a missing file was read";
     } catch (const PictureError& error) {
         EXPECT_STREQ(error.what(), "ﾌｧｲﾙ sub/DATA9.bmp は開けません");
@@ -104,7 +104,7 @@ TEST_F(PictureFileTest, FileLockedByAnotherProgramCannotBeOpened)
     ::close(locked[0]);
     ::waitpid(holder, nullptr, 0);
     EXPECT_EQ(readData1(), "");
-    EXPECT_EQ(picture.Width(), 2);
+    EXPECT_EQ(picture.width(), 2);
 }
 
 TEST_F(PictureFileTest, FileWithoutReadPermissionCannotBeOpened)
@@ -178,15 +178,15 @@ TEST_P(PictureFileCaseTest, FindsTheOneEntryMatchingIgnoringCase)
     Picture picture = blankPicture();
     if (GetParam().width == 0) {
         try {
-            picture.LoadFromFile("DATA1.bmp");
+            picture.loadFromFile("DATA1.bmp");
             FAIL() << "a file was read";
         } catch (const PictureError& error) {
             EXPECT_EQ(error.what(), CannotOpenData1);
         }
-        EXPECT_EQ(picture.Width(), 200);
+        EXPECT_EQ(picture.width(), 200);
     } else {
-        picture.LoadFromFile("DATA1.bmp");
-        EXPECT_EQ(picture.Width(), GetParam().width);
+        picture.loadFromFile("DATA1.bmp");
+        EXPECT_EQ(picture.width(), GetParam().width);
     }
 }
 

@@ -22,12 +22,12 @@ int main(int argc, char** argv)
     }
     pictures::Picture picture;
     try {
-        picture.LoadFromFile(argv[1]);
+        picture.loadFromFile(argv[1]);
     } catch (const pictures::PictureError& error) {
         std::cout << error.what() << '\n';
         return 1;
     }
-    std::cout << picture.Width() << ' ' << picture.Height() << '\n';
+    std::cout << picture.width() << ' ' << picture.height() << '\n';
     for (int i = 2; i < argc; ++i) {
         int x = 0, y = 0;
         if (std::sscanf(argv[i], "%d,%d", &x, &y) != 2) {

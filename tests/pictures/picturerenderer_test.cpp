@@ -25,7 +25,7 @@ const Bytes FourColours = palette({0x102030, 0xA0B0C0, 0x00FF00, 0xFF0000});
 Picture load(const Bytes& block)
 {
     Picture picture;
-    picture.LoadFromBytes(bmpFile(block));
+    picture.loadFromBytes(bmpFile(block));
     return picture;
 }
 
@@ -274,7 +274,7 @@ TEST(PictureRendererTest, ExtentCoversOnlyPicturesWithPixels)
     EXPECT_EQ(PictureRenderer::extent(negativeWidth).width, 0);
 
     const Picture topDown = load(concat({infoHeader(3, -4, 24), Bytes(48, 0)}));
-    EXPECT_EQ(topDown.Height(), -4);
+    EXPECT_EQ(topDown.height(), -4);
     EXPECT_EQ(PictureRenderer::extent(topDown).height, 4);
 
     const Picture lowest = load(infoHeader(1, INT_MIN, 24));

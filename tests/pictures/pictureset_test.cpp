@@ -38,12 +38,12 @@ int loadedWidth(int k)
 
 State stateOf(const Picture& picture, int k)
 {
-    if (picture.Width() == 0 && picture.Height() == 0)
+    if (picture.width() == 0 && picture.height() == 0)
         return State::Empty;
-    if (picture.Width() == loadedWidth(k) && picture.Height() == 5)
+    if (picture.width() == loadedWidth(k) && picture.height() == 5)
         return State::Loaded;
-    EXPECT_EQ(picture.Width(), 200);
-    EXPECT_EQ(picture.Height(), 150);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 150);
     return State::Blank;
 }
 
@@ -122,7 +122,7 @@ protected:
     bool allSlotsBlank() const
     {
         return std::all_of(bitmaps.begin(), bitmaps.end(), [](const std::optional<Picture>& p) {
-            return p && p->Width() == 200 && p->Height() == 150 && p->dataIdentity();
+            return p && p->width() == 200 && p->height() == 150 && p->dataIdentity();
         });
     }
 
@@ -252,8 +252,8 @@ TEST_F(PictureSetTest, BlankWithoutPixelsStopsBeforeAnyFile)
     EXPECT_EQ(stateOf(*bitmaps[0], 1), State::Blank);
     EXPECT_EQ(stateOf(*bitmaps[1], 2), State::Blank);
     ASSERT_TRUE(bitmaps[2].has_value());
-    EXPECT_EQ(bitmaps[2]->Width(), 200);
-    EXPECT_EQ(bitmaps[2]->Height(), 0);
+    EXPECT_EQ(bitmaps[2]->width(), 200);
+    EXPECT_EQ(bitmaps[2]->height(), 0);
     EXPECT_EQ(bitmaps[2]->dataIdentity(), nullptr);
     EXPECT_EQ(PictureRenderer::extent(*bitmaps[2]).width, 0);
     EXPECT_FALSE(bitmaps[3].has_value());

@@ -28,8 +28,8 @@ inline pictures::Block noMemory(std::size_t)
 inline pictures::Picture blankPicture()
 {
     pictures::Picture picture;
-    picture.SetWidth(200);
-    picture.SetHeight(150);
+    picture.setWidth(200);
+    picture.setHeight(150);
     return picture;
 }
 

@@ -31,7 +31,7 @@ class StartPictureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        picture.LoadFromBytes(resources::startPictureBmp());
+        picture.loadFromBytes(resources::startPictureBmp());
         pixels = drawWhole(picture);
         ASSERT_EQ(pixels.size(), std::size_t(Width) * Height);
     }
@@ -90,8 +90,8 @@ TEST_F(StartPictureTest, FileHeaderIsTheStandardOne)
     EXPECT_EQ(readUint32(bytes + 34), 90000u);
     EXPECT_EQ(readUint32(bytes + 46), 0u);
     EXPECT_EQ(readUint32(bytes + 50), 0u);
-    EXPECT_EQ(picture.Width(), 200);
-    EXPECT_EQ(picture.Height(), 150);
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 150);
 }
 
 TEST_F(StartPictureTest, AmberBackgroundHasItsExactSize)

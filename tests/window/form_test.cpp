@@ -5,6 +5,7 @@
 #include "window/centring.h"
 #include "window/layoutscaling.h"
 #include "window/pictureview.h"
+#include "window/rectconversion.h"
 #include "window/scoreslider.h"
 
 #include <QDir>
@@ -15,11 +16,6 @@
 #include <QTest>
 
 namespace {
-
-QRect toRect(const window::ControlGeometry& control)
-{
-    return {control.left, control.top, control.width, control.height};
-}
 
 window::WindowLayout expectedLayout()
 {
@@ -39,12 +35,12 @@ TEST_F(FormTest, OpensAsTheWindowDescriptionSays)
     EXPECT_TRUE(form->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(form->backgroundRole(), QPalette::Button);
 
-    EXPECT_EQ(form->Image1->geometry(), toRect(layout.view));
+    EXPECT_EQ(form->Image1->geometry(), window::toQRect(layout.view));
     EXPECT_EQ(pictureOnView(), 0);
     // The start picture's amber background, 3 pixels in from its corner.
     EXPECT_EQ(colourAt(0, 0), QColor(255, 204, 0));
 
-    EXPECT_EQ(form->TrackBar2->geometry(), toRect(layout.slider));
+    EXPECT_EQ(form->TrackBar2->geometry(), window::toQRect(layout.slider));
     EXPECT_EQ(form->TrackBar2->orientation(), Qt::Horizontal);
     EXPECT_EQ(form->TrackBar2->minimum(), 0);
     EXPECT_EQ(form->TrackBar2->maximum(), 10);

@@ -4,13 +4,16 @@
 
 #include <ostream>
 
-namespace window {
+namespace pictures {
 
-std::ostream& operator<<(std::ostream& out, const ControlGeometry& control)
+std::ostream& operator<<(std::ostream& out, const PixelRect& rect)
 {
-    return out << "(" << control.left << ", " << control.top << ") " << control.width << " x "
-               << control.height;
+    return out << "(" << rect.x << ", " << rect.y << ") " << rect.width << " x " << rect.height;
 }
+
+} // namespace pictures
+
+namespace window {
 
 std::ostream& operator<<(std::ostream& out, const WindowLayout& layout)
 {

@@ -15,7 +15,7 @@ std::vector<std::uint8_t> solidBmp(int width, int height, QColor colour, SpotPix
 pictures::Picture solidPicture(int width, int height, QColor colour, SpotPixel spot)
 {
     pictures::Picture picture;
-    picture.LoadFromBytes(solidBmp(width, height, colour, spot));
+    picture.loadFromBytes(solidBmp(width, height, colour, spot));
     return picture;
 }
 
