@@ -12,10 +12,9 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-from zoddle_e2e import POLL_SECONDS, WAIT_SECONDS, GameTestCase, all_pictures
+from zoddle_e2e import WAIT_SECONDS, GameTestCase, all_pictures, wait_until
 
 try:
     import gi
@@ -89,15 +88,12 @@ class AccessibilitySession:
 
     def wait_until(self, condition, what, timeout=WAIT_SECONDS):
         """Polls `condition` while the AT-SPI client takes in its messages."""
-        deadline = time.monotonic() + timeout
-        while True:
+
+        def pumped():
             self.pump()
-            result = condition()
-            if result:
-                return result
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
-            time.sleep(POLL_SECONDS)
+            return condition()
+
+        return wait_until(pumped, what, timeout)
 
     def application(self, pid):
         """The program's application object on the desktop, once it has registered."""
