@@ -152,6 +152,7 @@ class AccessibilityTest(GameTestCase):
                                   f"{count} {kind} events of the {role}")
 
     def test_the_window_its_picture_view_and_its_slider_are_described(self):
+        """A screen reader finds the captioned frame, the named picture and the score slider."""
         application = self.start()
         self.assertEqual(application.name, "zoddle")
         frame = child_with_role(application, "frame")
@@ -170,6 +171,7 @@ class AccessibilityTest(GameTestCase):
         self.assertEqual(image.name, "Both players idle")
 
     def test_a_point_a_win_and_f5_are_heard(self):
+        """Each change of moment, score and caption in a bout is announced once."""
         self.start()
         # A point for player 1; the repeated ready key shows the same picture and says nothing.
         self.game.key_down("shift")
@@ -207,6 +209,7 @@ class AccessibilityTest(GameTestCase):
         self.game.wait_for_caption(self.window, "Zoddle")
 
     def test_a_move_by_hand_is_heard(self):
+        """A move of the slider by the mouse is announced with the new score."""
         self.start()
         x, y, width, height = self.window.client_geometry()
         # A click on the channel right of the thumb pages it two positions up.

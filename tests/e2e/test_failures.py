@@ -27,6 +27,7 @@ def function_at(program, place):
 class GuardTest(GameTestCase):
 
     def test_a_failure_in_a_key_handler_shows_one_box_and_the_game_goes_on(self):
+        """A failure while a key is handled shows one box, which holds the game until closed."""
         game = self.start_game(pictures=all_pictures(), arguments=("key",), program=FAULTY)
         window = game.wait_for_window(caption="Zoddle")
         game.keys("F9")
@@ -60,6 +61,7 @@ class GuardTest(GameTestCase):
 class LastResortTest(GameTestCase):
 
     def test_a_failure_while_the_window_is_made_shows_the_last_resort_box_and_exits_1(self):
+        """A failure outside the guards, while the window is made, ends in the last-resort box."""
         game = self.start_game(pictures=all_pictures(), arguments=("window",), program=FAULTY)
         box = game.wait_for_window(dialog=True)
         self.assertEqual(len(game.visible_windows()), 1)
@@ -75,6 +77,7 @@ class LastResortTest(GameTestCase):
         self.assertEqual(game.wait_for_exit(), 1)
 
     def test_a_failure_before_the_application_exists_is_printed_and_exits_1(self):
+        """A failure before there is an application is printed on stderr, with status 1."""
         game = self.start_game(arguments=("start",), program=FAULTY)
         self.assertEqual(game.wait_for_exit(), 1)
         match = last_resort_pattern("std::runtime_error", "faultyzoddle",
@@ -84,6 +87,7 @@ class LastResortTest(GameTestCase):
         self.assertEqual(game.visible_windows(), [])
 
     def test_without_a_display_the_last_resort_text_goes_to_stderr(self):
+        """Without a display the last-resort text goes to stderr, with status 1."""
         environment = dict(self.display.env)
         del environment["DISPLAY"]
         done = subprocess.run([os.environ["ZODDLE_PROGRAM"]], cwd=self.folder, env=environment,

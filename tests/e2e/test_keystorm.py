@@ -53,6 +53,7 @@ class KeyStormTest(GameTestCase):
                 int(predicted["position"]))
 
     def test_twenty_thousand_key_events_end_as_the_rules_predict(self):
+        """A long storm of keys ends as the rules predict, and the memory taken stays bounded."""
         game = self.start_game(pictures=all_pictures())
         window = game.wait_for_window(caption="Zoddle")
         game.wait_for_picture(window, "start")

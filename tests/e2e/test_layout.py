@@ -28,6 +28,7 @@ class LayoutScenarios:
         game.wait_for_picture(window, 2)
 
     def test_caps_lock_made_ctrl_scores_and_stops_when_the_option_goes(self):
+        """A Caps Lock the layout makes Ctrl is player 2's key until the layout changes back."""
         game, window = self.start()
         self.use_layout("us", "ctrl:nocaps")
         self.make_player_1_ready(game, window)
@@ -51,6 +52,7 @@ class LayoutScenarios:
         self.assertEqual(game.slider_position(window), 7)
 
     def test_ctrl_made_caps_lock_scores_nothing(self):
+        """A Ctrl key the layout makes Caps Lock is no player's key."""
         game, window = self.start()
         self.use_layout("us", "ctrl:swapcaps")
         self.make_player_1_ready(game, window)
@@ -66,6 +68,7 @@ class LayoutScenarios:
         self.assertEqual(game.slider_position(window), 6)
 
     def test_altgr_spoils_a_point(self):
+        """AltGr counts as Ctrl and Alt: a key with it held scores nothing."""
         game, window = self.start()
         # German: AltGr on the right Alt place.
         self.use_layout("de")
@@ -113,6 +116,7 @@ class LayoutTest(LayoutScenarios, GameTestCase):
         game.wait_until_active(other_window)
 
     def test_caps_lock_made_ctrl_released_in_another_window_no_longer_counts(self):
+        """A layout's Ctrl released while another window is active no longer counts."""
         game, window = self.start()
         self.use_layout("us", "ctrl:nocaps")
         self.make_player_1_ready(game, window)

@@ -64,6 +64,7 @@ class PackageTest(GameTestCase):
         super().setUp()
 
     def test_the_installed_package_starts_from_its_desktop_entry(self):
+        """The package installs a game that plays from its desktop entry, on X11 and Wayland."""
         deb = build_package(self.folder)
         self.addCleanup(run, "dpkg", "--purge", PACKAGE)
         run("apt-get", "install", "-y", "-qq", "--no-install-recommends", deb)

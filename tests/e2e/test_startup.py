@@ -33,6 +33,7 @@ class StartupScenarios:
         return box
 
     def test_all_pictures_present_open_the_centred_window_without_a_box(self):
+        """With every picture present the window opens as described, with no box."""
         game = self.start_game(pictures=all_pictures())
         window = game.wait_for_window(caption="Zoddle")
         self.assertEqual(len(game.visible_windows()), 1)
@@ -47,6 +48,7 @@ class StartupScenarios:
         self.assertEqual(game.stderr(), "")
 
     def test_missing_data3_shows_one_box_before_the_window_then_the_game_plays(self):
+        """A missing DATA3.bmp gives one box before the window; the game then plays."""
         game = self.start_game(pictures=pictures_without("DATA3.bmp"))
         box = self.assertOneBoxAlone(game)
         self.assertEqual(game.box_contents(box), (TITLE, "ﾌｧｲﾙ DATA3.bmp は開けません.", "OK"))
@@ -67,6 +69,7 @@ class StartupScenarios:
         self.assertEqual(len(game.visible_windows()), 1)
 
     def test_all_pictures_missing_show_only_the_box_for_data1(self):
+        """With no picture present, only the first file is reported."""
         game = self.start_game(pictures={})
         box = self.assertOneBoxAlone(game)
         self.assertEqual(game.box_contents(box), (TITLE, "ﾌｧｲﾙ DATA1.bmp は開けません.", "OK"))
@@ -75,6 +78,7 @@ class StartupScenarios:
         self.assertEqual(len(game.visible_windows()), 1)
 
     def test_a_bad_data2_is_reported_as_an_invalid_bitmap(self):
+        """A file that is no BMP is reported as an invalid bitmap."""
         pictures = all_pictures()
         pictures["DATA2.bmp"] = b"PK" + bmp_file(PICTURE_COLOURS[2])[2:]
         game = self.start_game(pictures=pictures)
@@ -84,6 +88,7 @@ class StartupScenarios:
         game.wait_for_window(caption="Zoddle")
 
     def test_sigterm_ends_the_running_game_with_status_0(self):
+        """SIGTERM ends the running game quietly, with status 0."""
         game = self.start_game(pictures=all_pictures())
         game.wait_for_window(caption="Zoddle")
         game.signal(SIGTERM)
@@ -91,6 +96,7 @@ class StartupScenarios:
         self.assertEqual(game.stderr(), "")
 
     def test_sighup_during_the_start_up_box_ends_with_status_0_without_the_window(self):
+        """SIGHUP while the start-up box is open ends the game before its window shows."""
         game = self.start_game(pictures={})
         self.assertOneBoxAlone(game, observe_seconds=0)
         game.signal(SIGHUP)
@@ -119,6 +125,7 @@ class StartupTest(StartupScenarios, GameTestCase):
         self.assertCentred(window)
 
     def test_arguments_on_the_command_line_change_nothing(self):
+        """The command line is ignored: the window looks and stands the same."""
         def window_as_shown(arguments):
             game = self.start_game(pictures=all_pictures(), arguments=arguments)
             window = game.wait_for_window(caption="Zoddle")
@@ -140,6 +147,7 @@ class StartupTest(StartupScenarios, GameTestCase):
         self.assertTrue(with_arguments[1] == plain[1], "the window looks different")
 
     def test_every_way_of_closing_ends_with_status_0_without_a_question(self):
+        """Every way of closing the window ends the game at once, with status 0."""
         def close_button(game, window):
             x, y, width, _ = window.outer_geometry()
             _, right, top, _ = window.frame_extents()
@@ -180,6 +188,7 @@ class WaylandStartupTest(StartupScenarios, WaylandGameTestCase):
         self.assertPlacedByTheCompositor(window)
 
     def test_a_close_request_and_alt_f4_end_with_status_0(self):
+        """The compositor's close request and Alt+F4 end the game at once, with status 0."""
         def compositor_request(game, window):
             # What the title bar's close button and a task list send: xdg_toplevel.close.
             self.display.close_window(window)

@@ -19,6 +19,7 @@ class WindowScenarios:
         return game, window
 
     def test_the_road_of_one_point(self):
+        """Shift makes player 1 ready, Ctrl then scores a point, the key-up idles both."""
         game, window = self.start()
         game.key_down("shift")
         game.wait_for_picture(window, 2)
@@ -32,6 +33,7 @@ class WindowScenarios:
         self.assertEqual(window.caption(), "Zoddle")
 
     def test_ctrl_first_then_shift_scores_for_player_2(self):
+        """Ctrl first makes player 2 ready, Shift then scores a point for player 2."""
         game, window = self.start()
         game.key_down("ctrl")
         game.wait_for_picture(window, 3)
@@ -42,6 +44,7 @@ class WindowScenarios:
         game.wait_for_picture(window, 1)
 
     def test_right_shift_still_held_keeps_shift_in_the_modifier_set(self):
+        """Shift counts while either Shift key is held."""
         game, window = self.start()
         game.key_down("Shift_L")
         game.wait_for_picture(window, 2)
@@ -56,6 +59,7 @@ class WindowScenarios:
         game.wait_for_picture(window, 1)
 
     def test_shift_alt_letter_makes_nobody_ready(self):
+        """A key with Alt held as well as Shift makes nobody ready."""
         game, window = self.start()
         game.key_down("Alt_L", "Shift_L")
         game.keys("a")
@@ -68,6 +72,7 @@ class WindowScenarios:
         self.assertEqual(game.slider_position(window), 5)
 
     def test_a_held_letter_with_shift_leaves_player_1_ready_through_auto_repeat(self):
+        """Auto-repeat of a held key brings no key-up: player 1 stays ready."""
         game, window = self.start()
         game.key_down("shift", "a")
         game.wait_for_picture(window, 2)
@@ -82,6 +87,7 @@ class WindowScenarios:
         game.wait_for_picture(window, 1)
 
     def test_a_held_letter_alone_gives_one_key_up_at_its_release(self):
+        """A held key gives its key-up only when it is released."""
         game, window = self.start()
         game.key_down("a")
         # A key-up with nothing held would show the idle picture: none comes while the key
@@ -93,6 +99,7 @@ class WindowScenarios:
         game.wait_for_picture(window, 1)
 
     def test_every_repetition_of_a_held_letter_scores_up_to_a_win_and_f5_resets(self):
+        """Each repetition of a held key scores, up to the win; F5 resets."""
         game, window = self.start()
         game.key_down("shift")
         game.wait_for_picture(window, 2)
@@ -118,6 +125,7 @@ class WindowTest(WindowScenarios, GameTestCase):
         self.assertCentred(window)
 
     def test_after_a_press_on_the_slider_keys_move_it_across_minimise_and_restore(self):
+        """Once pressed, the slider takes its keys, also after a minimise and restore."""
         game, window = self.start()
         # Before the slider has been pressed, the arrow keys move nothing.
         game.keys("Right", "End")
@@ -141,6 +149,7 @@ class WindowTest(WindowScenarios, GameTestCase):
         game.wait_for_slider(window, 10)
 
     def test_a_point_at_the_end_wins_and_alt_f5_resets_caption_and_slider(self):
+        """A point at the end announces the win; F5 with Alt resets caption and slider."""
         game, window = self.start()
         thumb_x, thumb_y, _ = game.slider_thumb(window)
         game.click(thumb_x, thumb_y)

@@ -107,6 +107,7 @@ TEST_F(PictureFileTest, FileLockedByAnotherProgramCannotBeOpened)
     EXPECT_EQ(picture.width(), 2);
 }
 
+// A file the player may not read is reported as one that cannot be opened.
 TEST_F(PictureFileTest, FileWithoutReadPermissionCannotBeOpened)
 {
     if (::geteuid() == 0)
@@ -141,6 +142,7 @@ TEST_F(PictureFileTest, HugeFileIsRefusedWithTheMemoryMessage)
     EXPECT_EQ(readData1(), "");
 }
 
+// No memory for the file's data gives the memory message.
 TEST_F(PictureFileTest, NoMemoryForTheFileGivesTheMemoryMessage)
 {
     writeFile("DATA1.bmp", solidFile(2, 2, 0));

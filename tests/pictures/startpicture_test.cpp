@@ -94,6 +94,7 @@ TEST_F(StartPictureTest, FileHeaderIsTheStandardOne)
     EXPECT_EQ(picture.height(), 150);
 }
 
+// The amber background keeps exactly its number of pixels; the rest belong to the figures.
 TEST_F(StartPictureTest, AmberBackgroundHasItsExactSize)
 {
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), Amber), 21771);
@@ -148,6 +149,7 @@ TEST_F(StartPictureTest, SlitCutsBetweenDomeAndBody)
     }
 }
 
+// The figures are shaded, not flat: the picture holds about three thousand colours.
 TEST_F(StartPictureTest, ShadingMakesAboutThreeThousandColours)
 {
     const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());

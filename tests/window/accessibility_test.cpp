@@ -112,6 +112,7 @@ TEST_F(AccessibilityTest, DescribesTheWindowItsSliderAndItsView)
     EXPECT_GE(frame->indexOfChild(view), 0);
 }
 
+// The picture view is named after the moment of the game picture on view.
 TEST_F(AccessibilityTest, NamesEachGamePictureByItsMoment)
 {
     const struct
@@ -186,6 +187,7 @@ TEST_F(AccessibilityTest, ChangesNeitherFocusNorRepaints)
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
+// Each picture number 1 to 5 has its own moment; other numbers have none.
 TEST(SpokenTexts, EveryPictureNumberHasItsMoment)
 {
     using window::Moment;

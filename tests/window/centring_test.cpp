@@ -4,6 +4,7 @@
 
 namespace {
 
+// The frame goes in the middle of the screen, halves dropped, and never off its top-left edge.
 TEST(Centring, PlacesTheFrameInTheMiddleNeverOffTheScreen)
 {
     const struct

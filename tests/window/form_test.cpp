@@ -69,6 +69,7 @@ TEST_F(FormTest, CentresOnceWhenFirstShown)
     EXPECT_EQ(form->frameGeometry().topLeft(), screen.topLeft() + QPoint(7, 9));
 }
 
+// ShowPicture puts game picture n on view, whichever was shown before.
 TEST_F(FormTest, ShowPicturePutsEachGamePictureOnView)
 {
     for (int number : {1, 2, 3, 4, 5, 3}) {
@@ -136,6 +137,7 @@ TEST_F(FormTest, PictureWithoutPixelsShowsTheBackground)
     }
 }
 
+// Showing the picture already on view repaints the view again.
 TEST_F(FormTest, ShowingTheSamePictureRepaintsTheViewEachTime)
 {
     EventCounter paints(QEvent::Paint);
@@ -146,6 +148,7 @@ TEST_F(FormTest, ShowingTheSamePictureRepaintsTheViewEachTime)
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count(form->Image1) == 2; }));
 }
 
+// SetScorePosition keeps the slider within 0 to 10 and sends no signal of the slider's own.
 TEST_F(FormTest, SetScorePositionClampsWithoutAChangeSignal)
 {
     QSignalSpy changes(form->TrackBar2, &QSlider::valueChanged);
@@ -188,6 +191,7 @@ TEST_F(FormTest, UnchangedPositionOrCaptionRedrawsNothing)
     EXPECT_EQ(titleChanges.count(form.get()), 1);
 }
 
+// The caption takes its text as UTF-8, half-width kana and kanji included.
 TEST_F(FormTest, CaptionTakesUtf8Text)
 {
     form->SetCaptionText("ｿﾞﾄﾞﾙ 勝ち");
@@ -214,6 +218,7 @@ protected:
     }
 };
 
+// FormCreate reads DATA1.bmp to DATA5.bmp, each into the picture of its number.
 TEST_F(FormCreateTest, ReadsTheFivePictureFiles)
 {
     for (int number = 1; number <= 5; ++number) {

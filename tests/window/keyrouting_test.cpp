@@ -109,6 +109,7 @@ TEST_F(KeyRoutingTest, TabWithoutCtrlOrAltNeverReachesTheHandler)
     }
 }
 
+// Tab with Ctrl held is no focus key: it reaches FormKeyDown, with Ctrl in its modifiers.
 TEST_F(KeyRoutingTest, CtrlTabReachesTheHandlerWithCtrl)
 {
     press(LeftCtrl);
@@ -169,6 +170,7 @@ TEST_F(KeyRoutingTest, RepetitionsAreKeyDownsAndOnlyTheReleaseIsAKeyUp)
     EXPECT_EQ(pictureOnView(), 1);
 }
 
+// F5 resets whatever modifiers are held, Alt included.
 TEST_F(KeyRoutingTest, AltF5Resets)
 {
     form->SetCaptionText("2P WIN");

@@ -27,6 +27,7 @@ namespace {
 
 using window::WindowLayout;
 
+// The window font's height grows with the screen density from 12 pixels at 96 ppi, rounded.
 TEST(LayoutScaling, TextHeightFollowsTheScreenDensity)
 {
     const struct

@@ -50,6 +50,7 @@ protected:
     }
 };
 
+// Until the player presses the slider, its keys go to the game and leave it where it stands.
 TEST_F(ScoreSliderTest, KeysMoveNothingBeforeThePlayerPressesIt)
 {
     for (const TestKey& key : {Left, Right, Up, Down, PageUp, PageDown, Home, End}) {
