@@ -85,6 +85,21 @@ def wait_until(condition, what, timeout=WAIT_SECONDS):
         time.sleep(POLL_SECONDS)
 
 
+def wait_for_reading(read, expected, failure):
+    """Polls `read()` until it gives `expected`; on a time-out, `failure` is told the last
+    reading and says what went wrong."""
+    last = []
+
+    def reads_expected():
+        last[:] = [read()]
+        return last[0] == expected
+
+    try:
+        wait_until(reads_expected, repr(expected))
+    except AssertionError:
+        raise AssertionError(failure(last[0])) from None
+
+
 class Screenshot:
     """The whole screen at one moment, with pixel access."""
 
@@ -341,16 +356,8 @@ class Game:
         return names.get(colour, colour)
 
     def wait_for_picture(self, window, expected):
-        last = []
-
-        def shows():
-            last[:] = [self.picture_on_view(window)]
-            return last[0] == expected
-
-        try:
-            wait_until(shows, f"picture {expected}")
-        except AssertionError:
-            raise AssertionError(f"picture {expected} never came; the view shows {last[0]}")
+        wait_for_reading(lambda: self.picture_on_view(window), expected,
+                         lambda last: f"picture {expected} never came; the view shows {last}")
 
     def slider_thumb(self, window, screenshot=None):
         """The slider's thumb on the screen: (x of its centre, a row through it, position).
@@ -387,16 +394,8 @@ class Game:
         return self.slider_thumb(window, screenshot)[2]
 
     def wait_for_slider(self, window, expected):
-        last = []
-
-        def stands():
-            last[:] = [self.slider_position(window)]
-            return last[0] == expected
-
-        try:
-            wait_until(stands, f"the slider at {expected}")
-        except AssertionError:
-            raise AssertionError(f"the slider never reached {expected}; it stands at {last[0]}")
+        wait_for_reading(lambda: self.slider_position(window), expected,
+                         lambda last: f"the slider never reached {expected}; it stands at {last}")
 
     def wait_for_caption(self, window, expected):
         wait_until(lambda: window.caption() == expected, f"the caption {expected!r}")
