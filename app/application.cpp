@@ -2,19 +2,37 @@
 
 #include "app/applicationtitle.h"
 #include "app/errorbox.h"
+#include "resources/icon/mainiconpixels.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QSessionManager>
 
+#include <cstdint>
+#include <span>
+
 namespace app {
+
+namespace {
+
+// MAINICON, built from its pixels: decoding mainicon.ico would load an image plugin first.
+QIcon programIcon()
+{
+    const std::span<const std::uint8_t> pixels = resources::mainIconRgba();
+    const QImage image(pixels.data(), resources::MainIconSize, resources::MainIconSize,
+        resources::MainIconSize * 4, QImage::Format_RGBA8888);
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
     , programTitle(QString::fromStdString(applicationTitle(executablePath(argv[0]))))
 {
-    // MAINICON alone: the larger rendering serves the installed menu entry, and decoding it
-    // here would cost the start-up more than reading all five pictures.
-    setWindowIcon(QIcon(QStringLiteral(":/zoddle/mainicon.ico")));
+    // MAINICON alone: the larger rendering serves the installed menu entry.
+    setWindowIcon(programIcon());
     // Wayland has no window icons: the compositor shows the icon of the desktop entry whose name
     // the window's app id gives, so this is the installed entry's name.
     setDesktopFileName(QStringLiteral("org.zoddle.Zoddle"));

@@ -37,6 +37,9 @@ int runGame(const char* programName, const WindowMaker& makeWindow)
 {
     // The window scales its layout to the screen's density itself; Qt must not scale it again.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Nothing in the game takes text, so an input method would only cost the start-up, where Qt
+    // loads its plugin; whatever the player's environment names, the game starts without one.
+    qputenv("QT_IM_MODULE", "none");
 
     // Qt would act on options such as -style or -platform, so it sees the program name alone.
     std::string name = programName != nullptr ? programName : DefaultProgramName;

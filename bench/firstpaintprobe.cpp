@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdlib>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 // Linked into the bench builds of the Qt programs only: it hooks itself in when the application
@@ -36,6 +37,9 @@ public:
             QTimer::singleShot(0, this, [this] {
                 syncWithServer();
                 bench::signalFirstPaint();
+                // Profiles of the start-up end here, with nothing after the first paint in them.
+                if (std::getenv("ZODDLE_EXIT_AT_FIRST_PAINT") != nullptr)
+                    _exit(0);
                 deleteLater();
             });
         }

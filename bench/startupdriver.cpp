@@ -213,10 +213,18 @@ int main(int argc, char* argv[])
         programs.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}});
     }
     try {
-        // Alternating spreads the machine's drifts evenly over the programs.
+        // Alternating spreads the machine's drifts evenly over the programs. Each round starts
+        // one program further on, so that each follows each other equally often: a start right
+        // after another program's key storm costs more than one after a quiet moment.
         for (int round = 0; round < runs; ++round) {
-            for (Program& program : programs) {
+            for (std::size_t turn = 0; turn < programs.size(); ++turn) {
+                Program& program
+                    = programs[(static_cast<std::size_t>(round) + turn) % programs.size()];
                 program.runs.push_back(runOnce(program, command));
+                // Each run on the log, so that a median can be looked behind.
+                const Run& run = program.runs.back();
+                std::fprintf(stderr, "%s\t%d\t%.1f\t%.1f\n", program.name.c_str(), round,
+                    run.startupMs, run.cpuMs);
             }
         }
     } catch (const std::exception& error) {

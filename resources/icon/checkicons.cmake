@@ -5,7 +5,7 @@ execute_process(COMMAND ${GENERATOR} ${FRESH} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "icongenerator failed: ${status}")
 endif()
-foreach(name mainicon.ico zoddle-32.png zoddle-256.png)
+foreach(name mainicon.ico mainicon-32.rgba zoddle-32.png zoddle-256.png)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${KEPT}/${name} ${FRESH}/${name}
         RESULT_VARIABLE differs)
     if(differs)

@@ -1,5 +1,6 @@
 // Draws the program icon, a purple mallet on a transparent ground: the 32 × 32, 16-colour icon
-// built into the program and the same design in PNG at 32 and 256 pixels for desktop menus.
+// file, the same 32 × 32 pixels raw for the program to build its icon from without decoding a
+// file, and the design in PNG at 32 and 256 pixels for desktop menus.
 // Usage: icongenerator OUTPUT_FOLDER
 
 #include <QColor>
@@ -195,6 +196,20 @@ std::string icoFile(const std::vector<bool>& mask)
     return out;
 }
 
+// The 32 × 32 pixels as RGBA bytes, top row first: what the program turns into its window icon.
+std::string rgbaPixels(const std::vector<bool>& mask)
+{
+    std::string out;
+    for (const bool inside : mask) {
+        const QColor colour = inside ? Purple : QColor(Qt::transparent);
+        out += char(colour.red());
+        out += char(colour.green());
+        out += char(colour.blue());
+        out += char(colour.alpha());
+    }
+    return out;
+}
+
 bool writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream file(path, std::ios::binary);
@@ -213,6 +228,7 @@ int main(int argc, char* argv[])
     const std::string folder = std::string(argv[1]) + '/';
     const std::vector<bool> mask = iconMask();
     const bool written = writeFile(folder + "mainicon.ico", icoFile(mask))
+        && writeFile(folder + "mainicon-32.rgba", rgbaPixels(mask))
         && iconImage(mask).save(QString::fromStdString(folder + "zoddle-32.png"))
         && largeImage(LargeSize).save(QString::fromStdString(folder + "zoddle-256.png"));
     if (!written) {
