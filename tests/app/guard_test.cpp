@@ -136,14 +136,3 @@ TEST(CloseKey, AltF4ClosesTheWindow)
 }
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    testing::InitGoogleTest(&argc, argv);
-    // Boxes open for real, off any screen, also where the tests are only listed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int applicationArgc = 1;
-    char* applicationArgv[] = {argv[0], nullptr};
-    app::Application application(applicationArgc, applicationArgv);
-    return RUN_ALL_TESTS();
-}

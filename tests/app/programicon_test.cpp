@@ -26,13 +26,3 @@ TEST(ProgramIcon, IsMainiconPixelForPixel)
 }
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int applicationArgc = 1;
-    char* applicationArgv[] = {argv[0], nullptr};
-    app::Application application(applicationArgc, applicationArgv);
-    return RUN_ALL_TESTS();
-}
