@@ -1,7 +1,8 @@
 // Starts each program in turn, alternating, and measures the time from exec to its first frame
-// reaching the X server, then its peak and steady resident memory, then runs COMMAND (through
-// sh -c, with the program's process id added as its last argument) against it, such as a storm
-// of key events, and measures its memory again.
+// reaching the display server (the X server or the Wayland compositor the environment names),
+// then its peak and steady resident memory, then runs COMMAND (through sh -c, with the program's
+// process id added as its last argument) against it, such as a storm of key events, and measures
+// its memory again.
 //
 //   startupdriver RUNS COMMAND NAME=PROGRAM...
 //
