@@ -259,6 +259,21 @@ TEST(PictureRendererTest, AreaIsClippedToThePicture)
             Untouched, C0, C0, Untouched, Untouched, Untouched, Untouched, Untouched, Untouched}));
 }
 
+// A blank picture keeps no pixels, yet draws white over exactly the part of the area it covers,
+// row by row at the given stride.
+TEST(PictureRendererTest, BlankDrawsWhiteOnlyInsideItself)
+{
+    constexpr std::uint32_t W = 0xFFFFFFFF;
+    constexpr std::uint32_t U = Untouched;
+    Picture blank;
+    blank.setWidth(3);
+    blank.setHeight(2);
+    Pixels out(4 * 4, Untouched);
+    const PixelRect drawn = PictureRenderer::draw(blank, {1, -1, 3, 4}, out.data(), 4);
+    EXPECT_EQ(drawn, (PixelRect {1, 0, 2, 2}));
+    EXPECT_EQ(out, (Pixels {U, U, U, U, W, W, U, U, W, W, U, U, U, U, U, U}));
+}
+
 // The view takes a size only from a picture with pixels and a width and height above 0.
 TEST(PictureRendererTest, ExtentCoversOnlyPicturesWithPixels)
 {
