@@ -72,4 +72,9 @@ inline std::uint32_t readUint32(const std::uint8_t* bytes)
         | std::uint32_t(bytes[3]) << 24;
 }
 
+inline std::uint64_t readUint64(const std::uint8_t* bytes)
+{
+    return std::uint64_t(readUint32(bytes)) | std::uint64_t(readUint32(bytes + 4)) << 32;
+}
+
 } // namespace pictures
