@@ -37,7 +37,7 @@ public:
 
     // Changing a side makes the picture blank, all white, once both sides are above 0, and
     // until then leaves it without pixels. Throws PictureError ("ｼｽﾃﾑ ﾘｿｰｽが足りません") when
-    // the pixels cannot be had, and the picture stays as it was.
+    // the memory for the blank cannot be had, and the picture stays as it was.
     void setWidth(int width, const BlockAllocator& allocate = allocateBlock);
     void setHeight(int height, const BlockAllocator& allocate = allocateBlock);
 

@@ -8,6 +8,12 @@
 
 namespace pictures {
 
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFFFF;
+
+} // namespace
+
 PixelRect PictureRenderer::extent(const Picture& picture)
 {
     const PictureData* data = picture.data.get();
@@ -32,9 +38,14 @@ PixelRect PictureRenderer::draw(
     if (left >= right || top >= bottom)
         return {};
 
-    const BmpDecoder decoder(picture.data->block(), picture.data->format(), whole.height);
     std::uint32_t* origin = out + (top - area.y) * stride + (left - area.x);
-    decoder.draw(int(left), int(top), int(right), int(bottom), origin, stride);
+    if (picture.data->isBlank()) {
+        for (std::int64_t y = top; y < bottom; ++y, origin += stride)
+            std::fill(origin, origin + (right - left), White);
+    } else {
+        const BmpDecoder decoder(picture.data->block(), picture.data->format(), whole.height);
+        decoder.draw(int(left), int(top), int(right), int(bottom), origin, stride);
+    }
     return {int(left), int(top), int(right - left), int(bottom - top)};
 }
 

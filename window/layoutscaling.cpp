@@ -1,6 +1,5 @@
 #include "window/layoutscaling.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace window {
@@ -29,8 +28,12 @@ pictures::PixelRect scaled(const pictures::PixelRect& control, int textHeight)
 
 int textHeightAt(double pixelsPerInch)
 {
-    return static_cast<int>(
-        std::lround(DesignedTextHeight * pixelsPerInch / DesignedPixelsPerInch));
+    // Rounded like std::lround, halves away from zero, but by hand: it would be the program's
+    // only use of libm, and a linked libm sits in every symbol lookup at start-up.
+    const double height = DesignedTextHeight * pixelsPerInch / DesignedPixelsPerInch;
+    const auto whole = static_cast<int>(height);
+    const double rest = height - whole;
+    return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
 }
 
 WindowLayout scaledLayout(const WindowLayout& layout, int textHeight)

@@ -70,11 +70,22 @@ void drawIndexed8(const std::uint8_t* row, std::size_t left, std::size_t end,
 void drawRgb24(const std::uint8_t* row, std::size_t left, std::size_t end, std::size_t rowBytes,
     std::uint32_t* out)
 {
-    // One 32-bit load a pixel while a fourth byte follows it in the row; the byte past blue,
-    // green and red is masked off.
+    // Four pixels from two 64-bit loads while eight bytes follow the third pixel in the row, then
+    // one 32-bit load a pixel while a fourth byte follows it; the bytes past blue, green and red
+    // are masked off.
+    const std::size_t quadEnd
+        = rowBytes >= 14 ? std::clamp((rowBytes - 14) / 3 + 4, left, end) : left;
+    std::size_t x = left;
+    for (; x + 4 <= quadEnd; x += 4, out += 4) {
+        const std::uint64_t first = readUint64(row + x * 3);
+        const std::uint64_t second = readUint64(row + x * 3 + 6);
+        out[0] = Black | (std::uint32_t(first) & 0xFFFFFF);
+        out[1] = Black | (std::uint32_t(first >> 24) & 0xFFFFFF);
+        out[2] = Black | (std::uint32_t(second) & 0xFFFFFF);
+        out[3] = Black | (std::uint32_t(second >> 24) & 0xFFFFFF);
+    }
     const std::size_t wordEnd
         = rowBytes >= 4 ? std::clamp((rowBytes - 4) / 3 + 1, left, end) : left;
-    std::size_t x = left;
     for (; x < wordEnd; ++x)
         *out++ = Black | (readUint32(row + x * 3) & 0xFFFFFF);
     for (; x < end; ++x, ++out) {

@@ -51,8 +51,8 @@ enum class HeaderCheck {
 // start of `block`. Fills `format` only when the result is Known.
 HeaderCheck readBmpFormat(std::span<const std::uint8_t> block, BmpFormat& format);
 
-// The block of a blank picture is kept like a loaded one, 24 bits per pixel, so that drawing
-// has one path: a 40-byte header, then the rows.
+// The block of a blank picture is the 40-byte header of a 24-bit picture; its rows, all white,
+// are not stored.
 inline constexpr std::size_t BlankHeaderSize = 40;
 // The length of a 24-bit picture's pixel data, rows padded to four bytes.
 std::uint64_t rgb24PixelBytes(int width, int height);
@@ -70,6 +70,11 @@ inline std::uint32_t readUint32(const std::uint8_t* bytes)
 {
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
         | std::uint32_t(bytes[3]) << 24;
+}
+
+inline std::uint64_t readUint64(const std::uint8_t* bytes)
+{
+    return std::uint64_t(readUint32(bytes)) | std::uint64_t(readUint32(bytes + 4)) << 32;
 }
 
 } // namespace pictures

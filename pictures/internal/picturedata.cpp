@@ -1,9 +1,20 @@
 #include "pictures/internal/picturedata.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace pictures {
+
+std::shared_ptr<PictureData> PictureData::withBlock(
+    Block block, std::size_t size, const BmpFormat& format)
+{
+    auto data = std::make_shared<PictureData>();
+    data->pictureWidth = format.width;
+    data->pictureHeight = format.height;
+    data->blockBytes = std::move(block);
+    data->blockSize = size;
+    data->bmpFormat = format;
+    return data;
+}
 
 std::shared_ptr<const PictureData> PictureData::sizeOnly(int width, int height)
 {
@@ -16,32 +27,25 @@ std::shared_ptr<const PictureData> PictureData::sizeOnly(int width, int height)
 std::shared_ptr<const PictureData> PictureData::blank(
     int width, int height, const BlockAllocator& allocate)
 {
-    const std::uint64_t pixelsSize = rgb24PixelBytes(width, height);
-    if (pixelsSize > MaxBlockSize)
+    // A blank larger than any picture may be is refused like one, though its pixels are not kept.
+    if (rgb24PixelBytes(width, height) > MaxBlockSize)
         return nullptr;
-    const std::size_t size = BlankHeaderSize + pixelsSize;
-    Block block = allocate(size);
+    Block block = allocate(BlankHeaderSize);
     if (!block)
         return nullptr;
 
     writeRgb24Header(block.get(), width, height);
-    std::fill_n(block.get() + BlankHeaderSize, pixelsSize, std::uint8_t(0xFF));
-
     BmpFormat format;
-    readBmpFormat({block.get(), size}, format);
-    return loaded(std::move(block), size, format);
+    readBmpFormat({block.get(), BlankHeaderSize}, format);
+    auto data = withBlock(std::move(block), BlankHeaderSize, format);
+    data->blankPixels = true;
+    return data;
 }
 
 std::shared_ptr<const PictureData> PictureData::loaded(
     Block block, std::size_t size, const BmpFormat& format)
 {
-    auto data = std::make_shared<PictureData>();
-    data->pictureWidth = format.width;
-    data->pictureHeight = format.height;
-    data->blockBytes = std::move(block);
-    data->blockSize = size;
-    data->bmpFormat = format;
-    return data;
+    return withBlock(std::move(block), size, format);
 }
 
 } // namespace pictures

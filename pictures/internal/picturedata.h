@@ -11,13 +11,15 @@
 namespace pictures {
 
 // The data a picture and its copies share: a size, and for a picture with pixels the block that
-// holds a bitmap header, a colour table and the pixels, never changed after it is made.
+// holds a bitmap header, a colour table and the pixels, never changed after it is made. A blank
+// picture's block holds its header alone: every pixel is white, so none is stored, and making
+// one costs no filling and no pages until a file is read over it.
 class PictureData
 {
 public:
     // A picture with a size but no pixels, such as 200 × 0 halfway through sizing.
     static std::shared_ptr<const PictureData> sizeOnly(int width, int height);
-    // A white picture; null when `allocate` has no memory for its pixels.
+    // A white picture; null when `allocate` has no memory for its block.
     static std::shared_ptr<const PictureData> blank(
         int width, int height, const BlockAllocator& allocate);
     // A picture read from a file: its block and what the block's header says.
@@ -27,15 +29,21 @@ public:
     int width() const { return pictureWidth; }
     int height() const { return pictureHeight; }
     bool hasPixels() const { return blockBytes != nullptr; }
+    // All white, with no pixels stored in the block.
+    bool isBlank() const { return blankPixels; }
     std::span<const std::uint8_t> block() const { return {blockBytes.get(), blockSize}; }
     const BmpFormat& format() const { return bmpFormat; }
 
 private:
+    static std::shared_ptr<PictureData> withBlock(
+        Block block, std::size_t size, const BmpFormat& format);
+
     int pictureWidth = 0;
     int pictureHeight = 0;
     Block blockBytes;
     std::size_t blockSize = 0;
     BmpFormat bmpFormat;
+    bool blankPixels = false;
 };
 
 } // namespace pictures

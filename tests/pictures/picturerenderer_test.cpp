@@ -259,6 +259,45 @@ TEST(PictureRendererTest, AreaIsClippedToThePicture)
             Untouched, C0, C0, Untouched, Untouched, Untouched, Untouched, Untouched, Untouched}));
 }
 
+// 24-bit rows are read several pixels a word at a time; every width up to a few words, and every
+// start within the row, gives each pixel its own three bytes, the last one of a row included.
+TEST(PictureRendererTest, Rgb24RowsOfEveryWidthAndStartDrawTheirOwnBytes)
+{
+    for (int width = 1; width <= 13; ++width) {
+        // Each byte differs from its neighbours, so a pixel read one byte off shows.
+        Bytes row;
+        for (int i = 0; i < width * 3; ++i)
+            row.push_back(std::uint8_t(i * 37 + width));
+        const Picture picture
+            = load(concat({infoHeader(width, 1, 24), pad(row, rowBytes(width, 24))}));
+        for (int left = 0; left < width; ++left) {
+            SCOPED_TRACE(testing::Message() << width << " pixels from " << left);
+            Pixels out(std::size_t(width - left), Untouched);
+            PictureRenderer::draw(picture, {left, 0, width - left, 1}, out.data(), width);
+            for (int x = left; x < width; ++x) {
+                const std::uint8_t* bgr = row.data() + x * 3;
+                EXPECT_EQ(out[std::size_t(x - left)],
+                    0xFF000000 | std::uint32_t(bgr[2]) << 16 | std::uint32_t(bgr[1]) << 8 | bgr[0]);
+            }
+        }
+    }
+}
+
+// A blank picture keeps no pixels, yet draws white over exactly the part of the area it covers,
+// row by row at the given stride.
+TEST(PictureRendererTest, BlankDrawsWhiteOnlyInsideItself)
+{
+    constexpr std::uint32_t W = 0xFFFFFFFF;
+    constexpr std::uint32_t U = Untouched;
+    Picture blank;
+    blank.setWidth(3);
+    blank.setHeight(2);
+    Pixels out(4 * 4, Untouched);
+    const PixelRect drawn = PictureRenderer::draw(blank, {1, -1, 3, 4}, out.data(), 4);
+    EXPECT_EQ(drawn, (PixelRect {1, 0, 2, 2}));
+    EXPECT_EQ(out, (Pixels {U, U, U, U, W, W, U, U, W, W, U, U, U, U, U, U}));
+}
+
 // The view takes a size only from a picture with pixels and a width and height above 0.
 TEST(PictureRendererTest, ExtentCoversOnlyPicturesWithPixels)
 {
