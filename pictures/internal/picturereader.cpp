@@ -28,6 +28,23 @@ using ReadNext = std::function<bool(std::span<std::uint8_t> into)>;
     throw PictureError(std::string(message));
 }
 
+// What the header at the start of a file's block says.
+BmpFormat blockFormat(std::span<const std::uint8_t> block)
+{
+    // A block too short for its own header is a read past the end of the file. Everything after
+    // the header (colour table, pixels) may be short or missing: drawing stops at the block's end.
+    BmpFormat format;
+    switch (readBmpFormat(block, format)) {
+    case HeaderCheck::Known:
+        break;
+    case HeaderCheck::Truncated:
+        fail(ReadErrorMessage);
+    case HeaderCheck::UnknownSize:
+        fail(InvalidImageMessage);
+    }
+    return format;
+}
+
 // Reads a BMP file of `length` bytes from its start.
 std::shared_ptr<const PictureData> readBmp(
     std::uint64_t length, const ReadNext& readNext, const BlockAllocator& allocate)
@@ -49,18 +66,7 @@ std::shared_ptr<const PictureData> readBmp(
     if (!readNext(bytes))
         fail(ReadErrorMessage);
 
-    // A block too short for its own header is a read past the end of the file. Everything after
-    // the header (colour table, pixels) may be short or missing: drawing stops at the block's end.
-    BmpFormat format;
-    switch (readBmpFormat(bytes, format)) {
-    case HeaderCheck::Known:
-        break;
-    case HeaderCheck::Truncated:
-        fail(ReadErrorMessage);
-    case HeaderCheck::UnknownSize:
-        fail(InvalidImageMessage);
-    }
-    return PictureData::loaded(std::move(block), blockSize, format);
+    return PictureData::loaded(std::move(block), blockSize, blockFormat(bytes));
 }
 
 class FileDescriptor
@@ -172,6 +178,18 @@ std::shared_ptr<const PictureData> readPictureBytes(
         return true;
     };
     return readBmp(file.size(), readNext, allocate);
+}
+
+std::shared_ptr<const PictureData> viewPictureBytes(std::span<const std::uint8_t> file)
+{
+    if (file.empty())
+        return nullptr;
+    if (file.size() < FileHeaderSize)
+        fail(ReadErrorMessage);
+    if (!hasBmpSignature(file.first<FileHeaderSize>()))
+        fail(InvalidImageMessage);
+    const auto block = file.subspan(FileHeaderSize);
+    return PictureData::viewing(block, blockFormat(block));
 }
 
 } // namespace pictures
