@@ -5,12 +5,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -137,8 +139,19 @@ int openPictureFile(const std::string& name)
     return other ? openReadOnly(*other) : -1;
 }
 
+// Maps the fresh pages of `into` in one call: the kernel would otherwise take a fault for each
+// page while it copies the file into them. Where it cannot, the faults come as before.
+void prefault(std::span<std::uint8_t> into)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(into.data()) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(into.data()) + into.size();
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 bool readFully(int fd, std::span<std::uint8_t> into)
 {
+    prefault(into);
     while (!into.empty()) {
         const ssize_t got = ::read(fd, into.data(), into.size());
         if (got < 0 && errno == EINTR)
