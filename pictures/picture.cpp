@@ -62,6 +62,11 @@ void Picture::loadFromBytes(std::span<const std::uint8_t> file, const BlockAlloc
     data = readPictureBytes(file, allocate);
 }
 
+void Picture::loadFromProgramBytes(std::span<const std::uint8_t> file)
+{
+    data = viewPictureBytes(file);
+}
+
 const void* Picture::dataIdentity() const
 {
     return data && data->hasPixels() ? data->block().data() : nullptr;

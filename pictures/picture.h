@@ -49,6 +49,9 @@ public:
     // The same reading for a whole BMP file held in memory.
     void loadFromBytes(
         std::span<const std::uint8_t> file, const BlockAllocator& allocate = allocateBlock);
+    // The same reading for a BMP file built into the program, whose bytes last as long as it
+    // does: the picture keeps them where they are instead of copying them.
+    void loadFromProgramBytes(std::span<const std::uint8_t> file);
 
     // Identifies the shared pixel data: equal for copies, null for a picture without pixels.
     const void* dataIdentity() const;

@@ -38,7 +38,7 @@ constexpr Qt::WindowFlags fixedFrameFlags = Qt::Window | Qt::CustomizeWindowHint
 pictures::Picture startPicture()
 {
     pictures::Picture picture;
-    picture.loadFromBytes(resources::startPictureBmp());
+    picture.loadFromProgramBytes(resources::startPictureBmp());
     return picture;
 }
 

@@ -45,12 +45,19 @@ void PictureView::paintEvent(QPaintEvent* event)
     const QRect area = dirty & extent;
     if (area.isEmpty())
         return;
-    // No fill first: the renderer writes every pixel of an area inside the extent, drawing
-    // what the picture cannot show as black.
-    QImage pixels(area.size(), QImage::Format_RGB32);
-    pictures::PictureRenderer::draw(shown, toPixelRect(area),
-        reinterpret_cast<std::uint32_t*>(pixels.bits()), pixels.bytesPerLine() / 4);
-    painter.drawImage(area.topLeft(), pixels);
+    // A few rows at a time through one small buffer the view keeps: a whole-area image would be
+    // fresh memory on every paint, each of its pages a fault.
+    if (band.width() < area.width())
+        band = QImage(area.width(), BandRows, QImage::Format_RGB32);
+    for (int top = area.top(); top <= area.bottom(); top += BandRows) {
+        const QRect rows(
+            area.left(), top, area.width(), std::min(BandRows, area.bottom() + 1 - top));
+        // No fill first: the renderer writes every pixel of an area inside the extent, drawing
+        // what the picture cannot show as black.
+        pictures::PictureRenderer::draw(shown, toPixelRect(rows),
+            reinterpret_cast<std::uint32_t*>(band.bits()), band.bytesPerLine() / 4);
+        painter.drawImage(rows.topLeft(), band, QRect(QPoint(0, 0), rows.size()));
+    }
 }
 
 } // namespace window

@@ -3,6 +3,7 @@
 #include "pictures/picture.h"
 #include "window/spokentexts.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace window {
@@ -29,7 +30,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Rows drawn per step of a paint; 32 rows of the game's 200-pixel pictures are 25 KB.
+    static constexpr int BandRows = 32;
+
     pictures::Picture shown;
+    // The pixels of one step, reused by every paint.
+    QImage band;
     Moment shownMoment = Moment::Start;
 };
 

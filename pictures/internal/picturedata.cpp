@@ -5,13 +5,12 @@
 namespace pictures {
 
 std::shared_ptr<PictureData> PictureData::withBlock(
-    Block block, std::size_t size, const BmpFormat& format)
+    std::span<const std::uint8_t> block, const BmpFormat& format)
 {
     auto data = std::make_shared<PictureData>();
     data->pictureWidth = format.width;
     data->pictureHeight = format.height;
-    data->blockBytes = std::move(block);
-    data->blockSize = size;
+    data->blockView = block;
     data->bmpFormat = format;
     return data;
 }
@@ -37,7 +36,8 @@ std::shared_ptr<const PictureData> PictureData::blank(
     writeRgb24Header(block.get(), width, height);
     BmpFormat format;
     readBmpFormat({block.get(), BlankHeaderSize}, format);
-    auto data = withBlock(std::move(block), BlankHeaderSize, format);
+    auto data = withBlock({block.get(), BlankHeaderSize}, format);
+    data->ownedBytes = std::move(block);
     data->blankPixels = true;
     return data;
 }
@@ -45,7 +45,15 @@ std::shared_ptr<const PictureData> PictureData::blank(
 std::shared_ptr<const PictureData> PictureData::loaded(
     Block block, std::size_t size, const BmpFormat& format)
 {
-    return withBlock(std::move(block), size, format);
+    auto data = withBlock({block.get(), size}, format);
+    data->ownedBytes = std::move(block);
+    return data;
+}
+
+std::shared_ptr<const PictureData> PictureData::viewing(
+    std::span<const std::uint8_t> block, const BmpFormat& format)
+{
+    return withBlock(block, format);
 }
 
 } // namespace pictures

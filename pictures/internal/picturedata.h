@@ -25,23 +25,27 @@ public:
     // A picture read from a file: its block and what the block's header says.
     static std::shared_ptr<const PictureData> loaded(
         Block block, std::size_t size, const BmpFormat& format);
+    // A picture read from bytes that outlive it, kept where they are.
+    static std::shared_ptr<const PictureData> viewing(
+        std::span<const std::uint8_t> block, const BmpFormat& format);
 
     int width() const { return pictureWidth; }
     int height() const { return pictureHeight; }
-    bool hasPixels() const { return blockBytes != nullptr; }
+    bool hasPixels() const { return !blockView.empty(); }
     // All white, with no pixels stored in the block.
     bool isBlank() const { return blankPixels; }
-    std::span<const std::uint8_t> block() const { return {blockBytes.get(), blockSize}; }
+    std::span<const std::uint8_t> block() const { return blockView; }
     const BmpFormat& format() const { return bmpFormat; }
 
 private:
     static std::shared_ptr<PictureData> withBlock(
-        Block block, std::size_t size, const BmpFormat& format);
+        std::span<const std::uint8_t> block, const BmpFormat& format);
 
     int pictureWidth = 0;
     int pictureHeight = 0;
-    Block blockBytes;
-    std::size_t blockSize = 0;
+    // Null for a block the picture views but does not own.
+    Block ownedBytes;
+    std::span<const std::uint8_t> blockView;
     BmpFormat bmpFormat;
     bool blankPixels = false;
 };

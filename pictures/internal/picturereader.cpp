@@ -5,12 +5,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -26,6 +28,23 @@ using ReadNext = std::function<bool(std::span<std::uint8_t> into)>;
 [[noreturn]] void fail(std::string_view message)
 {
     throw PictureError(std::string(message));
+}
+
+// What the header at the start of a file's block says.
+BmpFormat blockFormat(std::span<const std::uint8_t> block)
+{
+    // A block too short for its own header is a read past the end of the file. Everything after
+    // the header (colour table, pixels) may be short or missing: drawing stops at the block's end.
+    BmpFormat format;
+    switch (readBmpFormat(block, format)) {
+    case HeaderCheck::Known:
+        break;
+    case HeaderCheck::Truncated:
+        fail(ReadErrorMessage);
+    case HeaderCheck::UnknownSize:
+        fail(InvalidImageMessage);
+    }
+    return format;
 }
 
 // Reads a BMP file of `length` bytes from its start.
@@ -49,18 +68,7 @@ std::shared_ptr<const PictureData> readBmp(
     if (!readNext(bytes))
         fail(ReadErrorMessage);
 
-    // A block too short for its own header is a read past the end of the file. Everything after
-    // the header (colour table, pixels) may be short or missing: drawing stops at the block's end.
-    BmpFormat format;
-    switch (readBmpFormat(bytes, format)) {
-    case HeaderCheck::Known:
-        break;
-    case HeaderCheck::Truncated:
-        fail(ReadErrorMessage);
-    case HeaderCheck::UnknownSize:
-        fail(InvalidImageMessage);
-    }
-    return PictureData::loaded(std::move(block), blockSize, format);
+    return PictureData::loaded(std::move(block), blockSize, blockFormat(bytes));
 }
 
 class FileDescriptor
@@ -131,8 +139,19 @@ int openPictureFile(const std::string& name)
     return other ? openReadOnly(*other) : -1;
 }
 
+// Maps the fresh pages of `into` in one call: the kernel would otherwise take a fault for each
+// page while it copies the file into them. Where it cannot, the faults come as before.
+void prefault(std::span<std::uint8_t> into)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(into.data()) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(into.data()) + into.size();
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 bool readFully(int fd, std::span<std::uint8_t> into)
 {
+    prefault(into);
     while (!into.empty()) {
         const ssize_t got = ::read(fd, into.data(), into.size());
         if (got < 0 && errno == EINTR)
@@ -172,6 +191,18 @@ std::shared_ptr<const PictureData> readPictureBytes(
         return true;
     };
     return readBmp(file.size(), readNext, allocate);
+}
+
+std::shared_ptr<const PictureData> viewPictureBytes(std::span<const std::uint8_t> file)
+{
+    if (file.empty())
+        return nullptr;
+    if (file.size() < FileHeaderSize)
+        fail(ReadErrorMessage);
+    if (!hasBmpSignature(file.first<FileHeaderSize>()))
+        fail(InvalidImageMessage);
+    const auto block = file.subspan(FileHeaderSize);
+    return PictureData::viewing(block, blockFormat(block));
 }
 
 } // namespace pictures

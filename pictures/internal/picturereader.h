@@ -26,4 +26,8 @@ std::shared_ptr<const PictureData> readPictureFile(
 std::shared_ptr<const PictureData> readPictureBytes(
     std::span<const std::uint8_t> file, const BlockAllocator& allocate);
 
+// The same reading for a whole file in memory that outlives every picture read from it: the
+// block is viewed where it lies, not copied.
+std::shared_ptr<const PictureData> viewPictureBytes(std::span<const std::uint8_t> file);
+
 } // namespace pictures

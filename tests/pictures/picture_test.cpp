@@ -126,6 +126,22 @@ TEST_P(PictureReadFailureTest, GivesTheMessageAndLeavesThePictureBlank)
     EXPECT_TRUE(allWhite(drawWhole(picture)));
 }
 
+// Bytes built into the program are refused for the same reasons, with the same messages.
+TEST_P(PictureReadFailureTest, ProgramBytesGiveTheSameMessage)
+{
+    Picture picture = blankPicture();
+    const void* blankData = picture.dataIdentity();
+
+    try {
+        picture.loadFromProgramBytes(GetParam().file);
+        FAIL() << "a refused file was read";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(error.what(), GetParam().message);
+    }
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.dataIdentity(), blankData);
+}
+
 INSTANTIATE_TEST_SUITE_P(FailureTable, PictureReadFailureTest,
     ::testing::Values(FailingRead {"one byte", Bytes {'B'}, ReadError},
         FailingRead {"thirteen bytes", Bytes(13, 'B'), ReadError},
@@ -205,6 +221,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureReadSizeTest,
         ReadSize {"top-down", bmpFile(concat({infoHeader(2, -3, 24), Bytes(24, 0)})), 2, -3},
         ReadSize {"pixel data missing", bmpFile(infoHeader(7, 5, 8)), 7, 5}),
     conditionName);
+
+// Bytes that live as long as the program are drawn where they lie: the block after the file
+// header is the bytes themselves, not a copy of them.
+TEST(PictureTest, ProgramBytesAreViewedNotCopied)
+{
+    const Bytes file = solidFile(3, 2, 0xABCDEF);
+    Picture picture = blankPicture();
+    picture.loadFromProgramBytes(file);
+    EXPECT_EQ(picture.dataIdentity(), file.data() + 14);
+    EXPECT_EQ(picture.width(), 3);
+    EXPECT_EQ(picture.height(), 2);
+    EXPECT_EQ(drawWhole(picture), std::vector<std::uint32_t>(6, 0xFFABCDEF));
+
+    picture.loadFromProgramBytes({});
+    EXPECT_EQ(picture.dataIdentity(), nullptr);
+    EXPECT_EQ(picture.width(), 0);
+}
 
 // The same pixels as a file, bottom row first.
 TEST(PictureTest, LoadedPictureDrawsItsOwnPixels)

@@ -1,5 +1,7 @@
 #include "formfixture.h"
 
+#include "bmpwriter.h"
+
 #include "pictures/pictureerror.h"
 #include "testpictures.h"
 #include "window/centring.h"
@@ -89,6 +91,27 @@ TEST_F(FormTest, DrawsThePictureUnscaledAtTheViewsCorner)
     EXPECT_EQ(colourAt(corner.x() + 4, corner.y() + 5), QColor(Qt::red));
     EXPECT_EQ(colourAt(corner.x() + 5, corner.y() + 5), QColor(Qt::blue));
     EXPECT_EQ(colourAt(corner.x() + 4, corner.y() + 6), QColor(Qt::blue));
+}
+
+// Every pixel lands in its place, whichever part of the view a paint covers.
+TEST_F(FormTest, DrawsEveryRowAndColumnOfThePicture)
+{
+    const auto colourOf = [](int x, int y) { return QColor(y, 255 - y, x); };
+    pictures::Picture rows;
+    rows.loadFromBytes(bmpwriter::rgb24File(200, 150,
+        [&](int x, int y) { return static_cast<std::uint32_t>(colourOf(x, y).rgb() & 0xFFFFFF); }));
+    Bitmap2 = rows;
+    form->ShowPicture(2);
+    // The whole view, and a part that starts and ends in the middle of rows and columns.
+    for (const QRect& part : {QRect(0, 0, 200, 150), QRect(7, 29, 150, 100)}) {
+        const QImage shown = form->Image1->grab(part).toImage();
+        int wrong = 0;
+        for (int y = 0; y < part.height(); ++y) {
+            for (int x = 0; x < part.width(); ++x)
+                wrong += shown.pixelColor(x, y) != colourOf(part.x() + x, part.y() + y);
+        }
+        EXPECT_EQ(wrong, 0) << "in the part at " << part.x() << "," << part.y();
+    }
 }
 
 // A picture larger than the view's place reaches under the slider; nothing else moves.
