@@ -6,7 +6,10 @@
 #include "window/main1.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -23,6 +26,18 @@ void runCreationHandler(const Application& application, TForm1& window)
     } catch (const std::exception& failure) {
         // The handler stopped where it failed; the window is made all the same.
         application.reportFailure(failure);
+    }
+}
+
+// Qt 6.4's Wayland plugin can deadlock while the application object stops its event threads:
+// the window is gone, yet the process never ends (about one close in twenty on a busy machine).
+// Nothing is left to save once the window has gone, so on Wayland the program ends before that
+// teardown and the system closes the connection to the compositor.
+void endBeforeWaylandTeardown(int status)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
 }
 
@@ -64,6 +79,7 @@ int runGame(const char* programName, const WindowMaker& makeWindow)
     // The window and its controls go before the application object.
     Form1 = nullptr;
     window.reset();
+    endBeforeWaylandTeardown(status);
     return status;
 }
 
