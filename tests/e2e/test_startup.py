@@ -155,7 +155,12 @@ class StartupTest(StartupScenarios, GameTestCase):
             game.click(x + width - right - top // 2, y + top // 2)
 
         def window_menu(game, window):
+            before = self.display.screenshot().pixels
             game.keys("alt+space")
+            # Openbox takes the keyboard only once its menu is up; a "c" typed before that, on a
+            # busy machine, would go to the game and leave the menu open.
+            wait_until(lambda: self.display.screenshot().pixels != before,
+                       "openbox's window menu to open")
             game.keys("c")
 
         def task_list(game, window):
