@@ -29,10 +29,11 @@ void runCreationHandler(const Application& application, TForm1& window)
     }
 }
 
-// Qt 6.4's Wayland plugin can deadlock while the application object stops its event threads:
-// the window is gone, yet the process never ends (about one close in twenty on a busy machine).
-// Nothing is left to save once the window has gone, so on Wayland the program ends before that
-// teardown and the system closes the connection to the compositor.
+// Qt 6.4's Wayland plugin can deadlock while the application object stops its event threads (the
+// window gone, the process never ending: about one close in twenty on a busy machine), and can
+// warn of a locked mutex while a window is destroyed under its frame-callback thread. Nothing is
+// left to save once the event loop has ended, so on Wayland the program ends there, before any of
+// that teardown; the system closes the connection, and the compositor drops the window with it.
 void endBeforeWaylandTeardown(int status)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -75,11 +76,11 @@ int runGame(const char* programName, const WindowMaker& makeWindow)
         window->show();
         status = Application::exec();
     }
+    endBeforeWaylandTeardown(status);
 
     // The window and its controls go before the application object.
     Form1 = nullptr;
     window.reset();
-    endBeforeWaylandTeardown(status);
     return status;
 }
 
