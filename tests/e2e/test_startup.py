@@ -1,11 +1,20 @@
 """Start-up, the error box of an unreadable picture file, and the end of the program, on X11
 and on Wayland."""
 
+import re
 import time
 
 from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import (SIGHUP, SIGTERM, GameTestCase, all_pictures, bmp_file, wait_until,
                         PICTURE_COLOURS)
+
+def viewable_top_windows(display):
+    """The children of the X root window that are on screen: frames, and openbox's menus."""
+    children = re.findall(r"^\s+(0x[0-9a-f]+)", display.run("xwininfo", "-root", "-children"),
+                          re.MULTILINE)
+    return {child for child in children
+            if "Map State: IsViewable" in display.run("xwininfo", "-id", child)}
+
 
 # The application title of an executable named "zoddle".
 TITLE = "zoddle"
@@ -155,11 +164,11 @@ class StartupTest(StartupScenarios, GameTestCase):
             game.click(x + width - right - top // 2, y + top // 2)
 
         def window_menu(game, window):
-            before = self.display.screenshot().pixels
+            before = viewable_top_windows(self.display)
             game.keys("alt+space")
-            # Openbox takes the keyboard only once its menu is up; a "c" typed before that, on a
+            # Openbox takes the keyboard just before it maps its menu; a "c" typed earlier, on a
             # busy machine, would go to the game and leave the menu open.
-            wait_until(lambda: self.display.screenshot().pixels != before,
+            wait_until(lambda: viewable_top_windows(self.display) - before,
                        "openbox's window menu to open")
             game.keys("c")
 
