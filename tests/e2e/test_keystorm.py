@@ -5,7 +5,7 @@ import os
 import subprocess
 import time
 
-from zoddle_e2e import GameTestCase, all_pictures, wait_until
+from zoddle_e2e import SIGTERM, GameTestCase, all_pictures, wait_until
 
 STORM_MOVES = 20000
 # A leak of fifty bytes a key event would cross this.
@@ -71,6 +71,8 @@ class KeyStormTest(GameTestCase):
         growth = resident_kib(game.pid) - before
         self.assertLess(growth, RSS_GROWTH_LIMIT_KIB, f"RSS grew by {growth} KiB")
 
-        game.keys("alt+F4")
+        # Ended by the termination signal, which the game handles itself: on a busy machine
+        # openbox, flooded by the storm, can sit on a close request until the next input arrives.
+        game.signal(SIGTERM)
         self.assertEqual(game.wait_for_exit(), 0)
         self.assertEqual(game.stderr(), "")
