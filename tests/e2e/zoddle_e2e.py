@@ -86,12 +86,17 @@ def wait_until(condition, what, timeout=WAIT_SECONDS):
 
 
 def wait_for_reading(read, expected, failure):
-    """Polls `read()` until it gives `expected`; on a time-out, `failure` is told the last
-    reading and says what went wrong."""
-    last = []
+    """Polls `read()` until it gives `expected`; a reading that cannot be taken yet (a window
+    still on its way back to the screen) counts as not yet. On a time-out, `failure` is told the
+    last reading and says what went wrong."""
+    last = ["nothing"]
 
     def reads_expected():
-        last[:] = [read()]
+        try:
+            last[0] = read()
+        except AssertionError as unreadable:
+            last[0] = f"unreadable: {unreadable}"
+            return False
         return last[0] == expected
 
     try:
