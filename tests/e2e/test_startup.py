@@ -165,9 +165,13 @@ class StartupTest(StartupScenarios, GameTestCase):
 
         def window_menu(game, window):
             before = viewable_top_windows(self.display)
-            game.keys("alt+space")
-            # Openbox takes the keyboard just before it maps its menu; a "c" typed earlier, on a
-            # busy machine, would go to the game and leave the menu open.
+            x, y, _, _ = window.outer_geometry()
+            left, _, top, _ = window.frame_extents()
+            # Openbox opens the window menu from the icon at the start of the title bar. Its
+            # Alt+Space does too, but a busy openbox can leave that key unhandled until the next.
+            game.click(x + left + top // 2, y + top // 2)
+            # Openbox takes the keyboard just before it maps its menu; a "c" typed earlier would
+            # go to the game and leave the menu open.
             wait_until(lambda: viewable_top_windows(self.display) - before,
                        "openbox's window menu to open")
             game.keys("c")
