@@ -8,6 +8,7 @@ from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import (SIGHUP, SIGTERM, GameTestCase, all_pictures, bmp_file, wait_until,
                         PICTURE_COLOURS)
 
+
 def viewable_top_windows(display):
     """The children of the X root window that are on screen: frames, and openbox's menus."""
     children = re.findall(r"^\s+(0x[0-9a-f]+)", display.run("xwininfo", "-root", "-children"),
