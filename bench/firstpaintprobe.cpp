@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWidget>
 #include <QtGui/qpa/qplatformnativeinterface.h>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -69,7 +70,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        if (event->type() == QEvent::Show && !shown && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            shown = true;
+            bench::markStartupPhase("shown");
+        } else if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            bench::markStartupPhase("painting");
             qApp->removeEventFilter(this);
             // The widgets of one repaint pass all paint before the backing store is flushed to
             // the window; a queued call runs once that flush has been sent.
@@ -84,10 +90,20 @@ public:
         }
         return false;
     }
+
+private:
+    bool shown = false;
 };
+
+// Before main: the libraries are loaded and linked, and their initialisers have run.
+[[maybe_unused]] const bool linkedMarked = [] {
+    bench::markStartupPhase("linked");
+    return true;
+}();
 
 void installFirstPaintProbe()
 {
+    bench::markStartupPhase("application");
     qApp->installEventFilter(new FirstPaintProbe(qApp));
 }
 

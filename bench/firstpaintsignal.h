@@ -6,6 +6,11 @@
 // Without the variable this does nothing.
 namespace bench {
 
+// Notes the CPU time used until now, by the process and by the calling thread, as the end of the
+// start-up phase NAME (one word); the notes go into the pipe with the first paint, which ends the
+// last phase, "painted". Called from the main thread only.
+void markStartupPhase(const char* name);
+
 void signalFirstPaint();
 
 } // namespace bench

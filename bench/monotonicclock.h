@@ -24,4 +24,10 @@ inline long long processCpuNanoseconds()
     return nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+// The CPU time the calling thread has used so far.
+inline long long threadCpuNanoseconds()
+{
+    return nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
 } // namespace bench

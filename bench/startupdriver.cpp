@@ -4,14 +4,16 @@
 // process id added as its last argument) against it, such as a storm of key events, and measures
 // its memory again.
 //
-//   startupdriver RUNS COMMAND NAME=PROGRAM...
+//   startupdriver [--phases=FILE] RUNS COMMAND NAME=PROGRAM...
 //
 // The child takes the monotonic clock just before exec and writes it into a pipe; the program's
 // bench build writes the clock into the same pipe once its first frame has reached the server
 // (see firstpaintsignal.h), with the CPU time it has used. Prints one tab-separated line per
 // program: name, median, minimum and maximum start-up in milliseconds, median CPU time to the
 // first paint in milliseconds, median peak and steady RSS in KiB after start-up, and the same
-// two after COMMAND.
+// two after COMMAND. With --phases, FILE gets one tab-separated line per program and start-up
+// phase that its probe noted (see firstpaintsignal.h), in order: name, phase, and the median CPU
+// time of the phase in milliseconds, all threads and the main thread alone.
 #include "monotonicclock.h"
 #include "processidle.h"
 
@@ -35,6 +37,13 @@
 
 namespace {
 
+struct Phase
+{
+    std::string name;
+    double cpuMs = 0;
+    double mainThreadCpuMs = 0;
+};
+
 struct Run
 {
     double startupMs = 0;
@@ -43,6 +52,8 @@ struct Run
     long steadyKib = 0;
     long peakAfterKib = 0;
     long steadyAfterKib = 0;
+    // Each phase's own share, not the time used until its end.
+    std::vector<Phase> phases;
 };
 
 struct Program
@@ -61,14 +72,19 @@ struct FirstPaint
 {
     double wallMs = 0;
     double cpuMs = 0;
+    std::vector<Phase> phases;
 };
 
-// Reads "exec NS" and "paint NS CPU-NS" from the pipe, waiting at most 30 s in all.
+// Reads "exec NS", any "phase NAME CPU-NS MAIN-THREAD-CPU-NS" and "paint NS CPU-NS" from the
+// pipe, waiting at most 30 s in all.
 FirstPaint readFirstPaint(int fd, const std::string& name)
 {
     long long execAt = 0;
     long long paintAt = 0;
     long long cpuUsed = 0;
+    FirstPaint result;
+    long long phaseStart = 0;
+    long long mainThreadPhaseStart = 0;
     std::string buffer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (paintAt == 0) {
@@ -87,19 +103,30 @@ FirstPaint readFirstPaint(int fd, const std::string& name)
             std::istringstream line(buffer.substr(0, end));
             buffer.erase(0, end + 1);
             std::string tag;
-            long long at = 0;
-            line >> tag >> at;
+            line >> tag;
             if (tag == "exec") {
-                execAt = at;
+                line >> execAt;
+            } else if (tag == "phase") {
+                Phase phase;
+                long long cpuAtEnd = 0;
+                long long mainThreadCpuAtEnd = 0;
+                line >> phase.name >> cpuAtEnd >> mainThreadCpuAtEnd;
+                phase.cpuMs = static_cast<double>(cpuAtEnd - phaseStart) / 1e6;
+                phase.mainThreadCpuMs
+                    = static_cast<double>(mainThreadCpuAtEnd - mainThreadPhaseStart) / 1e6;
+                phaseStart = cpuAtEnd;
+                mainThreadPhaseStart = mainThreadCpuAtEnd;
+                result.phases.push_back(phase);
             } else if (tag == "paint") {
-                paintAt = at;
-                line >> cpuUsed;
+                line >> paintAt >> cpuUsed;
             }
         }
     }
     if (execAt == 0)
         fail(name + ": painted without an exec time");
-    return {static_cast<double>(paintAt - execAt) / 1e6, static_cast<double>(cpuUsed) / 1e6};
+    result.wallMs = static_cast<double>(paintAt - execAt) / 1e6;
+    result.cpuMs = static_cast<double>(cpuUsed) / 1e6;
+    return result;
 }
 
 long statusKib(pid_t pid, const std::string& field)
@@ -162,6 +189,7 @@ Run runOnce(const Program& program, const std::string& command)
         const FirstPaint firstPaint = readFirstPaint(fds[0], program.name);
         run.startupMs = firstPaint.wallMs;
         run.cpuMs = firstPaint.cpuMs;
+        run.phases = firstPaint.phases;
         waitUntilSteady(pid);
         run.peakKib = statusKib(pid, "VmHWM");
         run.steadyKib = statusKib(pid, "VmRSS");
@@ -181,11 +209,8 @@ Run runOnce(const Program& program, const std::string& command)
     return run;
 }
 
-template <typename T> T median(const std::vector<Run>& runs, T Run::*field)
+template <typename T> T median(std::vector<T> values)
 {
-    std::vector<T> values;
-    for (const Run& run : runs)
-        values.push_back(run.*field);
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     if (values.size() % 2 == 1)
@@ -193,18 +218,56 @@ template <typename T> T median(const std::vector<Run>& runs, T Run::*field)
     return (values[middle - 1] + values[middle]) / 2;
 }
 
+template <typename T> T median(const std::vector<Run>& runs, T Run::*field)
+{
+    std::vector<T> values;
+    for (const Run& run : runs)
+        values.push_back(run.*field);
+    return median(std::move(values));
+}
+
+// The phases as the first run names them; a run that noted other phases would be a fault of the
+// probe, and ends the measurement.
+void writePhases(std::ostream& out, const Program& program)
+{
+    const std::vector<Phase>& named = program.runs.front().phases;
+    for (std::size_t index = 0; index < named.size(); ++index) {
+        std::vector<double> cpu;
+        std::vector<double> mainThreadCpu;
+        for (const Run& run : program.runs) {
+            if (run.phases.size() != named.size() || run.phases[index].name != named[index].name)
+                fail(program.name + ": the runs noted different start-up phases");
+            cpu.push_back(run.phases[index].cpuMs);
+            mainThreadCpu.push_back(run.phases[index].mainThreadCpuMs);
+        }
+        out << program.name << '\t' << named[index].name << '\t' << median(std::move(cpu)) << '\t'
+            << median(std::move(mainThreadCpu)) << '\n';
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc < 4) {
-        std::cerr << "usage: startupdriver RUNS COMMAND NAME=PROGRAM...\n";
+    const std::string phasesOption = "--phases=";
+    std::string phasesPath;
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]).rfind(phasesOption, 0) == 0) {
+        phasesPath = std::string(argv[1]).substr(phasesOption.size());
+        first = 2;
+    }
+    if (argc < first + 3 || (first == 2 && phasesPath.empty())) {
+        std::cerr << "usage: startupdriver [--phases=FILE] RUNS COMMAND NAME=PROGRAM...\n";
         return 2;
     }
-    const int runs = std::atoi(argv[1]);
-    const std::string command = argv[2];
+    const int runs = std::atoi(argv[first]);
+    if (runs < 1) {
+        std::cerr << "not a number of runs: " << argv[first] << '\n';
+        return 2;
+    }
+    const std::string command = argv[first + 1];
     std::vector<Program> programs;
-    for (int index = 3; index < argc; ++index) {
+    for (int index = first + 2; index < argc; ++index) {
         const std::string argument = argv[index];
         const std::size_t equals = argument.find('=');
         if (equals == std::string::npos) {
@@ -241,6 +304,20 @@ int main(int argc, char* argv[])
             median(program.runs, &Run::cpuMs), median(program.runs, &Run::peakKib),
             median(program.runs, &Run::steadyKib), median(program.runs, &Run::peakAfterKib),
             median(program.runs, &Run::steadyAfterKib));
+    }
+    if (!phasesPath.empty()) {
+        std::ofstream phases(phasesPath);
+        try {
+            for (const Program& program : programs)
+                writePhases(phases, program);
+        } catch (const std::exception& error) {
+            std::cerr << "startupdriver: " << error.what() << '\n';
+            return 1;
+        }
+        if (!phases) {
+            std::cerr << "startupdriver: cannot write " << phasesPath << '\n';
+            return 1;
+        }
     }
     return 0;
 }
