@@ -277,13 +277,18 @@ int main(int argc, char* argv[])
         programs.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}});
     }
     try {
-        // Alternating spreads the machine's drifts evenly over the programs. Each round starts
-        // one program further on, so that each follows each other equally often: a start right
-        // after another program's key storm costs more than one after a quiet moment.
+        // Alternating spreads the machine's drifts evenly over the programs, and each program
+        // must follow each other equally often: a start right after another program's key storm
+        // costs more than one after a quiet moment. Rounds take the programs at a stride of 1,
+        // 2, ... up to one less than their number, in turn; for a prime number of them (two or
+        // three here) every ordered pair then comes up once in each cycle of strides, the step
+        // from one round into the next included.
+        const std::size_t count = programs.size();
         for (int round = 0; round < runs; ++round) {
-            for (std::size_t turn = 0; turn < programs.size(); ++turn) {
-                Program& program
-                    = programs[(static_cast<std::size_t>(round) + turn) % programs.size()];
+            const std::size_t stride
+                = count > 1 ? 1 + static_cast<std::size_t>(round) % (count - 1) : 1;
+            for (std::size_t turn = 0; turn < count; ++turn) {
+                Program& program = programs[(turn * stride) % count];
                 program.runs.push_back(runOnce(program, command));
                 // Each run on the log, so that a median can be looked behind.
                 const Run& run = program.runs.back();
