@@ -140,10 +140,14 @@ int openPictureFile(const std::string& name)
 }
 
 // Maps the fresh pages of `into` in one call: the kernel would otherwise take a fault for each
-// page while it copies the file into them. Where it cannot, the faults come as before.
+// page while it copies the file into them. Where it cannot, the faults come as before. A span
+// smaller than a page, such as the file header on the stack, is left alone: the call would cost
+// more than the one fault it could save.
 void prefault(std::span<std::uint8_t> into)
 {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (into.size() < page)
+        return;
     const auto start = reinterpret_cast<std::uintptr_t>(into.data()) & ~(page - 1);
     const auto end = reinterpret_cast<std::uintptr_t>(into.data()) + into.size();
     ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
