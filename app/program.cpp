@@ -56,13 +56,15 @@ int runGame(const char* programName, const WindowMaker& makeWindow)
     // Nothing in the game takes text, so an input method would only cost the start-up, where Qt
     // loads its plugin; whatever the player's environment names, the game starts without one.
     qputenv("QT_IM_MODULE", "none");
+    // The layout is made for Fusion's slider, whatever style the desktop prefers. Named before
+    // the application object exists, it is the only style made: Qt makes no default one first.
+    qputenv("QT_STYLE_OVERRIDE", "Fusion");
 
     // Qt would act on options such as -style or -platform, so it sees the program name alone.
     std::string name = programName != nullptr ? programName : DefaultProgramName;
     int argc = 1;
     char* argv[] = {name.data(), nullptr};
     Application application(argc, argv);
-    Application::setStyle(QStringLiteral("Fusion"));
     EndSignals endSignals([&application] { application.requestEnd(); });
 
     // A failure while the window is made goes on to the last-resort handler.

@@ -134,10 +134,12 @@ class StartupTest(StartupScenarios, GameTestCase):
         self.assertFalse(window.is_dialog())
         self.assertCentred(window)
 
-    def test_arguments_on_the_command_line_change_nothing(self):
-        """The command line is ignored: the window looks and stands the same."""
-        def window_as_shown(arguments):
-            game = self.start_game(pictures=all_pictures(), arguments=arguments)
+    def test_arguments_and_qt_options_in_the_environment_change_nothing(self):
+        """The command line and the player's Qt options are ignored: the window looks and
+        stands the same."""
+        def window_as_shown(arguments=(), environment=None):
+            game = self.start_game(pictures=all_pictures(), arguments=arguments,
+                                   environment=environment)
             window = game.wait_for_window(caption="Zoddle")
             self.assertEqual(len(game.visible_windows()), 1)
             geometry = window.outer_geometry()
@@ -148,13 +150,19 @@ class StartupTest(StartupScenarios, GameTestCase):
             self.assertEqual(game.wait_for_exit(), 0)
             return geometry, pixels
 
-        plain = window_as_shown(())
-        # Options Qt itself would act on, and a file name the game might be taken to open.
-        with_arguments = window_as_shown(
-            ("-style", "windows", "-platform", "offscreen", "-reverse", "-geometry",
-             "100x100+0+0", "-title", "Other", "--help", "DATA9.bmp"))
-        self.assertEqual(with_arguments[0], plain[0])
-        self.assertTrue(with_arguments[1] == plain[1], "the window looks different")
+        plain = window_as_shown()
+        variants = {
+            # Options Qt itself would act on, and a file name the game might be taken to open.
+            "arguments": {"arguments": (
+                "-style", "windows", "-platform", "offscreen", "-reverse", "-geometry",
+                "100x100+0+0", "-title", "Other", "--help", "DATA9.bmp")},
+            "style in the environment": {"environment": {"QT_STYLE_OVERRIDE": "windows"}},
+        }
+        for name, variant in variants.items():
+            with self.subTest(name):
+                geometry, pixels = window_as_shown(**variant)
+                self.assertEqual(geometry, plain[0])
+                self.assertTrue(pixels == plain[1], "the window looks different")
 
     def test_every_way_of_closing_ends_with_status_0_without_a_question(self):
         """Every way of closing the window ends the game at once, with status 0."""

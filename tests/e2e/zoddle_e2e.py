@@ -257,12 +257,13 @@ class Display:
 class Game:
     """One run of the program on a Display."""
 
-    def __init__(self, display, program, folder, arguments=()):
+    def __init__(self, display, program, folder, arguments=(), environment=None):
         self.display = display
         self.folder = folder
         self.stderr_path = os.path.join(folder, "stderr.txt")
         with open(self.stderr_path, "wb") as stderr:
-            self.process = subprocess.Popen([program, *arguments], cwd=folder, env=display.env,
+            self.process = subprocess.Popen([program, *arguments], cwd=folder,
+                                            env=dict(display.env, **(environment or {})),
                                             stdout=subprocess.DEVNULL, stderr=stderr)
 
     @property
@@ -469,15 +470,17 @@ class DesktopTestCase(unittest.TestCase):
             for game in self.games:
                 report.write(f"{game.pid}: status {game.process.poll()}\n{game.stderr()}\n")
 
-    def start_game(self, pictures=None, arguments=(), program=None, folder=None, display=None):
+    def start_game(self, pictures=None, arguments=(), program=None, folder=None, display=None,
+                   environment=None):
         """Starts the program in `folder`, by default a fresh working folder holding `pictures`
-        ({name: bytes}), on `display`, by default the test's desktop."""
+        ({name: bytes}), on `display`, by default the test's desktop, with the desktop's
+        environment and `environment` ({name: value}) over it."""
         folder = folder or tempfile.mkdtemp(dir=self.folder, prefix="work-")
         for name, content in (pictures or {}).items():
             with open(os.path.join(folder, name), "wb") as file:
                 file.write(content)
         game = Game(display or self.display, program or os.environ["ZODDLE_PROGRAM"], folder,
-                    arguments)
+                    arguments, environment)
         self.games.append(game)
         return game
 
