@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <numeric>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -279,14 +280,19 @@ int main(int argc, char* argv[])
     try {
         // Alternating spreads the machine's drifts evenly over the programs, and each program
         // must follow each other equally often: a start right after another program's key storm
-        // costs more than one after a quiet moment. Rounds take the programs at a stride of 1,
-        // 2, ... up to one less than their number, in turn; for a prime number of them (two or
-        // three here) every ordered pair then comes up once in each cycle of strides, the step
-        // from one round into the next included.
+        // costs more than one after a quiet moment. Rounds take the programs at the strides
+        // from 1 to one less than their number that share no factor with it, in turn, so that
+        // every round starts each program once; for a prime number of them (two or three here)
+        // every ordered pair then comes up once in each cycle of strides, the step from one
+        // round into the next included.
         const std::size_t count = programs.size();
+        std::vector<std::size_t> strides {1};
+        for (std::size_t stride = 2; stride < count; ++stride) {
+            if (std::gcd(stride, count) == 1)
+                strides.push_back(stride);
+        }
         for (int round = 0; round < runs; ++round) {
-            const std::size_t stride
-                = count > 1 ? 1 + static_cast<std::size_t>(round) % (count - 1) : 1;
+            const std::size_t stride = strides[static_cast<std::size_t>(round) % strides.size()];
             for (std::size_t turn = 0; turn < count; ++turn) {
                 Program& program = programs[(turn * stride) % count];
                 program.runs.push_back(runOnce(program, command));
