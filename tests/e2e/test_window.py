@@ -2,6 +2,7 @@
 desktop delivers them, auto-repeat, a win, F5, and the slider. The key scenarios run on X11 and
 on Wayland alike; the mouse ones on X11."""
 
+import os
 import time
 
 from wayland_desktop import WaylandGameTestCase
@@ -123,6 +124,13 @@ class WindowTest(WindowScenarios, GameTestCase):
 
     def assertPlaced(self, window):
         self.assertCentred(window)
+
+    def test_the_x_server_sends_held_keys_no_release_before_each_repetition(self):
+        """The window switches on detectable auto-repeat for its connection. Without it the
+        server sends a release before every repetition, and a repetition that comes late makes
+        that release look real to Qt: both players would turn idle."""
+        check = os.environ["ZODDLE_AUTOREPEAT_CHECK"]
+        self.assertEqual(self.display.run(check, check=True).split(), ["before=0", "after=1"])
 
     def test_after_a_press_on_the_slider_keys_move_it_across_minimise_and_restore(self):
         """Once pressed, the slider takes its keys, also after a minimise and restore."""
