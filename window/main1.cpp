@@ -122,23 +122,32 @@ void TForm1::SetCaptionText(const std::string& text)
     window::announceNameChange(this);
 }
 
-bool TForm1::event(QEvent* event)
+void TForm1::setVisible(bool visible)
 {
     // Centred when first shown, and never again: a restore leaves the window where it was.
-    // Under X11 the window manager's frame is known only once the window is on screen, by its
-    // first paint; if it differs from the one the first centring assumed, centre again.
-    if (event->type() == QEvent::Show && placement == Placement::NotShown) {
+    // Placed before its native window exists, the window is made where it belongs: moved once
+    // made, it would cost a request, and a round trip when the X server confirms the move.
+    if (visible && placement == Placement::NotShown) {
         if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
             // A Wayland client cannot place its window: the compositor places it, unfought.
             placement = Placement::Done;
         } else {
             placement = Placement::AwaitingFrame;
-            centreOnScreen();
+            centreOnScreen(frameMargins());
         }
-    } else if (event->type() == QEvent::Paint && placement == Placement::AwaitingFrame) {
+    }
+    QWidget::setVisible(visible);
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // Under X11 the window manager's frame is known only once the window is on screen, by its
+    // first paint; if it differs from the one the first centring assumed, centre again.
+    if (event->type() == QEvent::Paint && placement == Placement::AwaitingFrame) {
         placement = Placement::Done;
-        if (frameMargins() != placedWithFrame)
-            centreOnScreen();
+        const QMargins frame = frameMargins();
+        if (frame != placedWithFrame)
+            centreOnScreen(frame);
     }
     return QWidget::event(event);
 }
@@ -149,10 +158,10 @@ QMargins TForm1::frameMargins() const
     return windowHandle() ? windowHandle()->frameMargins() : QMargins();
 }
 
-void TForm1::centreOnScreen()
+void TForm1::centreOnScreen(const QMargins& frame)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    placedWithFrame = frameMargins();
+    placedWithFrame = frame;
     const QSize outer = size().grownBy(placedWithFrame);
     const window::ScreenPosition position
         = window::centredPosition(screen.width(), screen.height(), outer.width(), outer.height());

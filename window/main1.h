@@ -43,6 +43,8 @@ public:
     void SetScorePosition(int position) override;
     void SetCaptionText(const std::string& text) override;
 
+    void setVisible(bool visible) override;
+
     window::PictureView* const Image1;
     window::ScoreSlider* const TrackBar2;
 
@@ -57,7 +59,7 @@ private:
     QMargins placedWithFrame;
 
     QMargins frameMargins() const;
-    void centreOnScreen();
+    void centreOnScreen(const QMargins& frame);
 };
 
 extern TForm1* Form1;
