@@ -128,7 +128,7 @@ class WindowTest(WindowScenarios, GameTestCase):
     def test_the_x_server_sends_held_keys_no_release_before_each_repetition(self):
         """The window switches on detectable auto-repeat for its connection. Without it the
         server sends a release before every repetition, and a repetition that comes late makes
-        that release look real to Qt: both players would turn idle."""
+        that release look real to Qt, which then hands the game a key-up the player never made."""
         check = os.environ["ZODDLE_AUTOREPEAT_CHECK"]
         self.assertEqual(self.display.run(check, check=True).split(), ["before=0", "after=1"])
 
