@@ -1,12 +1,8 @@
 #include "window/autorepeat.h"
 
-#include <QGuiApplication>
+#include "window/xcbxkb.h"
 
-#include <xcb/xcb.h>
-// XKB's header names a field `explicit`, a word C++ keeps for itself.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
+#include <QGuiApplication>
 
 #include <dlfcn.h>
 

@@ -4,14 +4,9 @@
 // of the game.
 
 #include "window/autorepeat.h"
+#include "window/xcbxkb.h"
 
 #include <QGuiApplication>
-
-#include <xcb/xcb.h>
-// XKB's header names a field `explicit`, a word C++ keeps for itself.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 
 #include <cstdio>
 #include <cstdlib>
