@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace pictures {
 
 namespace {
@@ -65,17 +69,45 @@ void drawIndexed8(const std::uint8_t* row, std::size_t left, std::size_t end,
         *out++ = colours[row[x]];
 }
 
+#if defined(__x86_64__)
+// Sixteen pixels from four 16-byte loads while the last load ends inside the row: one byte
+// shuffle a load puts four pixels' blue, green and red in place, and clears the byte that alpha
+// fills. Returns the first column it left to draw. A repaint of the view decodes every pixel of
+// the picture, so this is most of what a key event costs.
+__attribute__((target("ssse3"))) std::size_t drawRgb24Sixteens(const std::uint8_t* row,
+    std::size_t left, std::size_t end, std::size_t rowBytes, std::uint32_t* out)
+{
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(Black));
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    std::size_t x = left;
+    for (; x + 16 <= end && x * 3 + 52 <= rowBytes; x += 16, out += 16) {
+        for (std::size_t four = 0; four < 4; ++four) {
+            const __m128i bytes
+                = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (x + four * 4) * 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + four * 4),
+                _mm_or_si128(_mm_shuffle_epi8(bytes, spread), alpha));
+        }
+    }
+    return x;
+}
+#endif
+
 // `rowBytes` is the length of the row, so the last pixel, which may end the row, is not read
 // as a whole word.
 void drawRgb24(const std::uint8_t* row, std::size_t left, std::size_t end, std::size_t rowBytes,
     std::uint32_t* out)
 {
+    std::size_t x = left;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("ssse3")) {
+        x = drawRgb24Sixteens(row, left, end, rowBytes, out);
+        out += x - left;
+    }
+#endif
     // Four pixels from two 64-bit loads while eight bytes follow the third pixel in the row, then
     // one 32-bit load a pixel while a fourth byte follows it; the bytes past blue, green and red
     // are masked off.
-    const std::size_t quadEnd
-        = rowBytes >= 14 ? std::clamp((rowBytes - 14) / 3 + 4, left, end) : left;
-    std::size_t x = left;
+    const std::size_t quadEnd = rowBytes >= 14 ? std::clamp((rowBytes - 14) / 3 + 4, x, end) : x;
     for (; x + 4 <= quadEnd; x += 4, out += 4) {
         const std::uint64_t first = readUint64(row + x * 3);
         const std::uint64_t second = readUint64(row + x * 3 + 6);

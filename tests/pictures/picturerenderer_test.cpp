@@ -259,25 +259,33 @@ TEST(PictureRendererTest, AreaIsClippedToThePicture)
             Untouched, C0, C0, Untouched, Untouched, Untouched, Untouched, Untouched, Untouched}));
 }
 
-// 24-bit rows are read several pixels a word at a time; every width up to a few words, and every
-// start within the row, gives each pixel its own three bytes, the last one of a row included.
-TEST(PictureRendererTest, Rgb24RowsOfEveryWidthAndStartDrawTheirOwnBytes)
+// 24-bit rows are read many pixels a load at a time. Every width up to a few loads, every start
+// within the row and every length a file may cut the row to gives each pixel its own three
+// bytes, the last one of a row included, and black to each pixel the file no longer holds whole.
+TEST(PictureRendererTest, Rgb24RowsOfEveryWidthStartAndCutDrawTheirOwnBytes)
 {
-    for (int width = 1; width <= 13; ++width) {
+    for (int width = 1; width <= 40; ++width) {
         // Each byte differs from its neighbours, so a pixel read one byte off shows.
         Bytes row;
         for (int i = 0; i < width * 3; ++i)
             row.push_back(std::uint8_t(i * 37 + width));
-        const Picture picture
-            = load(concat({infoHeader(width, 1, 24), pad(row, rowBytes(width, 24))}));
-        for (int left = 0; left < width; ++left) {
-            SCOPED_TRACE(testing::Message() << width << " pixels from " << left);
-            Pixels out(std::size_t(width - left), Untouched);
-            PictureRenderer::draw(picture, {left, 0, width - left, 1}, out.data(), width);
-            for (int x = left; x < width; ++x) {
-                const std::uint8_t* bgr = row.data() + x * 3;
-                EXPECT_EQ(out[std::size_t(x - left)],
-                    0xFF000000 | std::uint32_t(bgr[2]) << 16 | std::uint32_t(bgr[1]) << 8 | bgr[0]);
+        row = pad(row, rowBytes(width, 24));
+        for (std::size_t kept = 0; kept <= row.size(); ++kept) {
+            const Picture picture = load(concat({infoHeader(width, 1, 24),
+                Bytes(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(kept))}));
+            for (int left = 0; left < width; ++left) {
+                SCOPED_TRACE(testing::Message()
+                    << width << " pixels from " << left << ", " << kept << " bytes kept");
+                Pixels expected;
+                for (int x = left; x < width; ++x) {
+                    const std::uint8_t* bgr = row.data() + x * 3;
+                    const std::uint32_t colour = 0xFF000000 | std::uint32_t(bgr[2]) << 16
+                        | std::uint32_t(bgr[1]) << 8 | bgr[0];
+                    expected.push_back(std::size_t(x * 3 + 3) <= kept ? colour : Black);
+                }
+                Pixels out(expected.size(), Untouched);
+                PictureRenderer::draw(picture, {left, 0, width - left, 1}, out.data(), width);
+                ASSERT_EQ(out, expected);
             }
         }
     }
