@@ -29,37 +29,36 @@ std::span<const std::uint8_t> from(std::span<const std::uint8_t> block, std::uin
 // caller has checked that, so they test nothing per pixel.
 
 void drawIndexed1(const std::uint8_t* row, std::size_t left, std::size_t end,
-    const std::array<std::uint32_t, 256>& colours, std::uint32_t* out)
+    const std::array<std::uint32_t, 256>& ofIndex,
+    const std::array<std::array<std::uint32_t, 4>, 16>& ofNibble, std::uint32_t* out)
 {
     // Whole bytes are drawn eight pixels at a time, the highest bit first; a row may start or
     // end mid-byte.
     const auto bitAt = [row](std::size_t x) { return row[x / 8] >> (7 - x % 8) & 1; };
     std::size_t x = left;
     for (; x < end && x % 8; ++x)
-        *out++ = colours[bitAt(x)];
-    for (; x + 8 <= end; x += 8) {
+        *out++ = ofIndex[bitAt(x)];
+    for (; x + 8 <= end; x += 8, out += 8) {
         const std::uint8_t eight = row[x / 8];
-        for (int bit = 7; bit >= 0; --bit)
-            *out++ = colours[eight >> bit & 1];
+        std::copy_n(ofNibble[eight >> 4].begin(), 4, out);
+        std::copy_n(ofNibble[eight & 0xF].begin(), 4, out + 4);
     }
     for (; x < end; ++x)
-        *out++ = colours[bitAt(x)];
+        *out++ = ofIndex[bitAt(x)];
 }
 
 void drawIndexed4(const std::uint8_t* row, std::size_t left, std::size_t end,
-    const std::array<std::uint32_t, 256>& colours, std::uint32_t* out)
+    const std::array<std::uint32_t, 256>& ofIndex,
+    const std::array<std::array<std::uint32_t, 2>, 256>& ofByte, std::uint32_t* out)
 {
     // Whole bytes are drawn a pair of pixels at a time; a row may start or end mid-byte.
     std::size_t x = left;
     if (x < end && x % 2)
-        *out++ = colours[row[x++ / 2] & 0xF];
-    for (; x + 2 <= end; x += 2) {
-        const std::uint8_t pair = row[x / 2];
-        *out++ = colours[pair >> 4];
-        *out++ = colours[pair & 0xF];
-    }
+        *out++ = ofIndex[row[x++ / 2] & 0xF];
+    for (; x + 2 <= end; x += 2, out += 2)
+        std::copy_n(ofByte[row[x / 2]].begin(), 2, out);
     if (x < end)
-        *out++ = colours[row[x / 2] >> 4];
+        *out++ = ofIndex[row[x / 2] >> 4];
 }
 
 void drawIndexed8(const std::uint8_t* row, std::size_t left, std::size_t end,
@@ -218,12 +217,19 @@ std::uint32_t BmpDecoder::paletteColour(std::uint32_t index) const
     return rgb(palette[at + 2], palette[at + 1], palette[at]);
 }
 
-BmpDecoder::PaletteColours BmpDecoder::paletteColours() const
+void BmpDecoder::fillIndexedColours(IndexedColours& colours) const
 {
-    PaletteColours colours;
-    for (std::uint32_t index = 0; index < colours.size(); ++index)
-        colours[index] = paletteColour(index);
-    return colours;
+    for (std::uint32_t index = 0; index < colours.ofIndex.size(); ++index)
+        colours.ofIndex[index] = paletteColour(index);
+    if (kind == Kind::Indexed4) {
+        for (std::uint32_t byte = 0; byte < colours.ofFourBitByte.size(); ++byte)
+            colours.ofFourBitByte[byte] = {colours.ofIndex[byte >> 4], colours.ofIndex[byte & 0xF]};
+    } else if (kind == Kind::Indexed1) {
+        for (std::uint32_t nibble = 0; nibble < colours.ofOneBitNibble.size(); ++nibble) {
+            for (std::uint32_t bit = 0; bit < 4; ++bit)
+                colours.ofOneBitNibble[nibble][bit] = colours.ofIndex[nibble >> (3 - bit) & 1];
+        }
+    }
 }
 
 std::uint32_t BmpDecoder::maskedColour(std::uint32_t pixel) const
@@ -285,20 +291,20 @@ std::size_t BmpDecoder::columnsHeld(std::size_t rowBytes) const
 }
 
 void BmpDecoder::drawRow(std::span<const std::uint8_t> row, std::size_t left, std::size_t right,
-    const PaletteColours& colours, std::uint32_t* out) const
+    const IndexedColours& colours, std::uint32_t* out) const
 {
     // The bounds are settled here once, so the loops below read every column they are given.
     const std::size_t end = std::clamp(columnsHeld(row.size()), left, right);
     const std::uint8_t* bytes = row.data();
     switch (kind) {
     case Kind::Indexed1:
-        drawIndexed1(bytes, left, end, colours, out);
+        drawIndexed1(bytes, left, end, colours.ofIndex, colours.ofOneBitNibble, out);
         break;
     case Kind::Indexed4:
-        drawIndexed4(bytes, left, end, colours, out);
+        drawIndexed4(bytes, left, end, colours.ofIndex, colours.ofFourBitByte, out);
         break;
     case Kind::Indexed8:
-        drawIndexed8(bytes, left, end, colours, out);
+        drawIndexed8(bytes, left, end, colours.ofIndex, out);
         break;
     case Kind::Masked16:
         drawMasked16(bytes, left, end, out);
@@ -328,7 +334,10 @@ void BmpDecoder::draw(
         drawRunLength(left, top, right, bottom, origin, stride);
         return;
     }
-    const PaletteColours colours = paletteColours();
+    // Only the indexed depths read the tables, so only they fill them.
+    IndexedColours colours;
+    if (kind == Kind::Indexed1 || kind == Kind::Indexed4 || kind == Kind::Indexed8)
+        fillIndexedColours(colours);
     for (int y = top; y < bottom; ++y, origin += stride)
         drawRow(storedRow(y), std::size_t(left), std::size_t(right), colours, origin);
 }

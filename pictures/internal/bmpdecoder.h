@@ -45,18 +45,25 @@ private:
         std::uint32_t value(std::uint32_t pixel) const;
     };
 
-    // The colour of every index a pixel of up to 8 bits can hold.
-    using PaletteColours = std::array<std::uint32_t, 256>;
+    // What the indexed depths look their pixels up in, made once for all the rows one call
+    // draws: the colour of every index a pixel of up to 8 bits can hold, and the colours of each
+    // whole byte of 4-bit pixels and each half byte of 1-bit pixels, drawn from one entry.
+    struct IndexedColours
+    {
+        std::array<std::uint32_t, 256> ofIndex;
+        std::array<std::array<std::uint32_t, 2>, 256> ofFourBitByte;
+        std::array<std::array<std::uint32_t, 4>, 16> ofOneBitNibble;
+    };
 
     void setMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
     std::uint32_t paletteColour(std::uint32_t index) const;
-    PaletteColours paletteColours() const;
+    void fillIndexedColours(IndexedColours& colours) const;
     std::uint32_t maskedColour(std::uint32_t pixel) const;
     bool hasPlainMasks32() const;
     std::span<const std::uint8_t> storedRow(std::int64_t y) const;
     std::size_t columnsHeld(std::size_t rowBytes) const;
     void drawRow(std::span<const std::uint8_t> row, std::size_t left, std::size_t right,
-        const PaletteColours& colours, std::uint32_t* out) const;
+        const IndexedColours& colours, std::uint32_t* out) const;
     void drawMasked16(
         const std::uint8_t* row, std::size_t left, std::size_t end, std::uint32_t* out) const;
     void drawMasked32(

@@ -259,33 +259,48 @@ TEST(PictureRendererTest, AreaIsClippedToThePicture)
             Untouched, C0, C0, Untouched, Untouched, Untouched, Untouched, Untouched, Untouched}));
 }
 
-// 24-bit rows are read many pixels a load at a time. Every width up to a few loads, every start
-// within the row and every length a file may cut the row to gives each pixel its own three
-// bytes, the last one of a row included, and black to each pixel the file no longer holds whole.
-TEST(PictureRendererTest, Rgb24RowsOfEveryWidthStartAndCutDrawTheirOwnBytes)
+// The colour the stored row gives pixel x at `depth` bits a pixel: its own three bytes, or its
+// index, the highest bits of a byte first, in the grey table.
+std::uint32_t storedColour(const Bytes& row, int depth, int x)
 {
-    for (int width = 1; width <= 40; ++width) {
-        // Each byte differs from its neighbours, so a pixel read one byte off shows.
-        Bytes row;
-        for (int i = 0; i < width * 3; ++i)
-            row.push_back(std::uint8_t(i * 37 + width));
-        row = pad(row, rowBytes(width, 24));
-        for (std::size_t kept = 0; kept <= row.size(); ++kept) {
-            const Picture picture = load(concat({infoHeader(width, 1, 24),
-                Bytes(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(kept))}));
-            for (int left = 0; left < width; ++left) {
-                SCOPED_TRACE(testing::Message()
-                    << width << " pixels from " << left << ", " << kept << " bytes kept");
-                Pixels expected;
-                for (int x = left; x < width; ++x) {
-                    const std::uint8_t* bgr = row.data() + x * 3;
-                    const std::uint32_t colour = 0xFF000000 | std::uint32_t(bgr[2]) << 16
-                        | std::uint32_t(bgr[1]) << 8 | bgr[0];
-                    expected.push_back(std::size_t(x * 3 + 3) <= kept ? colour : Black);
+    if (depth == 24) {
+        const std::uint8_t* bgr = row.data() + x * 3;
+        return 0xFF000000 | std::uint32_t(bgr[2]) << 16 | std::uint32_t(bgr[1]) << 8 | bgr[0];
+    }
+    const int bit = x * depth;
+    return grey(row[std::size_t(bit / 8)] >> (8 - depth - bit % 8) & ((1 << depth) - 1));
+}
+
+// Rows are drawn many pixels a load or a table entry at a time. At each depth, every width up
+// to a few of those, every start within the row and every length a file may cut the row to
+// give each pixel its own colour, the last one of a row included, and black to each pixel the
+// file no longer holds whole.
+TEST(PictureRendererTest, RowsOfEveryDepthWidthStartAndCutDrawTheirOwnPixels)
+{
+    const Bytes greys = greyPalette256();
+    for (const int depth : {1, 4, 8, 24}) {
+        const Bytes table(greys.begin(), greys.begin() + (depth == 24 ? 0 : 4 << depth));
+        for (int width = 1; width <= 40; ++width) {
+            // Each byte differs from its neighbours, so a pixel read a little off shows.
+            Bytes row;
+            for (std::uint32_t i = 0; i < rowBytes(width, depth); ++i)
+                row.push_back(std::uint8_t(i * 37 + std::uint32_t(width)));
+            for (std::size_t kept = 0; kept <= row.size(); ++kept) {
+                const Picture picture = load(concat({infoHeader(width, 1, std::uint16_t(depth)),
+                    table, Bytes(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(kept))}));
+                for (int left = 0; left < width; ++left) {
+                    SCOPED_TRACE(testing::Message()
+                        << depth << " bits, " << width << " pixels from " << left << ", " << kept
+                        << " bytes kept");
+                    Pixels expected;
+                    for (int x = left; x < width; ++x) {
+                        const bool whole = std::size_t((x + 1) * depth + 7) / 8 <= kept;
+                        expected.push_back(whole ? storedColour(row, depth, x) : Black);
+                    }
+                    Pixels out(expected.size(), Untouched);
+                    PictureRenderer::draw(picture, {left, 0, width - left, 1}, out.data(), width);
+                    ASSERT_EQ(out, expected);
                 }
-                Pixels out(expected.size(), Untouched);
-                PictureRenderer::draw(picture, {left, 0, width - left, 1}, out.data(), width);
-                ASSERT_EQ(out, expected);
             }
         }
     }
