@@ -115,8 +115,7 @@ void drawRgb24(const std::uint8_t* row, std::size_t left, std::size_t end, std::
         out[2] = Black | (std::uint32_t(second) & 0xFFFFFF);
         out[3] = Black | (std::uint32_t(second >> 24) & 0xFFFFFF);
     }
-    const std::size_t wordEnd
-        = rowBytes >= 4 ? std::clamp((rowBytes - 4) / 3 + 1, left, end) : left;
+    const std::size_t wordEnd = rowBytes >= 4 ? std::clamp((rowBytes - 4) / 3 + 1, x, end) : x;
     for (; x < wordEnd; ++x)
         *out++ = Black | (readUint32(row + x * 3) & 0xFFFFFF);
     for (; x < end; ++x, ++out) {
