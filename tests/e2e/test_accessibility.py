@@ -9,6 +9,7 @@ every test of the module.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -33,6 +34,15 @@ class AccessibilitySession:
 
     def __init__(self):
         self.folder = tempfile.mkdtemp(prefix="zoddle-a11y-")
+        self.bus = None
+        try:
+            self.start()
+        except BaseException:
+            # The module's tear-down does not run when its set-up fails.
+            self.end()
+            raise
+
+    def start(self):
         self.env = dict(os.environ, HOME=self.folder, XDG_RUNTIME_DIR=self.folder)
         for variable in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                          "AT_SPI_BUS_ADDRESS"):
@@ -68,12 +78,18 @@ class AccessibilitySession:
     def close(self):
         for kind in (NAME_CHANGE, VALUE_CHANGE):
             self.pyatspi.Registry.deregisterEventListener(self.record, kind)
-        self.bus.stdin.close()
-        try:
-            self.bus.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.bus.kill()
-            self.bus.wait()
+        self.end()
+
+    def end(self):
+        """Ends the session bus and removes the folder the session's services wrote into."""
+        if self.bus is not None:
+            self.bus.stdin.close()
+            try:
+                self.bus.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.bus.kill()
+                self.bus.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def record(self, event):
         # Read at once: by the time a test looks, the name may have changed again.
