@@ -35,7 +35,14 @@ public:
     bout::TShiftState held() const;
 
 private:
-    std::vector<PhysicalKey> heldKeys;
+    struct HeldKey
+    {
+        PhysicalKey key;
+        // Kept by a resync: its modifier was still held, but perhaps by another key of it.
+        bool keptUnseen = false;
+    };
+
+    std::vector<HeldKey> heldKeys;
 };
 
 } // namespace window

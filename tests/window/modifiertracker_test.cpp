@@ -190,4 +190,43 @@ TEST(ModifierTracker, ResyncKeepsKeysStillHeld)
     EXPECT_EQ(tracker.keyUp(rightShift), 0);
 }
 
+// One key of a modifier let go while another window had the keyboard and the other key of that
+// modifier pressed there: a resync still finds the modifier held, and the other key going up
+// here, never seen going down, ends it.
+TEST(ModifierTracker, ResyncedModifierEndsWithTheOtherKeyPressedElsewhere)
+{
+    struct SwapCase
+    {
+        const char* name;
+        PhysicalKey seenDown;
+        PhysicalKey goneUpUnseen;
+        bout::TShiftState bit;
+    };
+    const SwapCase cases[] = {
+        {"left shift for right shift", leftShift, rightShift, bout::ShiftHeld},
+        {"left ctrl for right ctrl", leftCtrl, rightCtrl, bout::CtrlHeld},
+        {"caps lock made ctrl for left ctrl", capsAsCtrl, leftCtrl, bout::CtrlHeld},
+    };
+    for (const SwapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModifierTracker tracker;
+        tracker.keyDown(c.seenDown);
+        tracker.resync(c.bit);
+        EXPECT_EQ(tracker.keyDown(letterA), c.bit);
+        EXPECT_EQ(tracker.keyUp(c.goneUpUnseen), 0);
+    }
+}
+
+// A key kept by a resync and still held outlasts the other key of its modifier, seen going down
+// and up here.
+TEST(ModifierTracker, KeptKeyOutlastsTheOtherKeySeenHere)
+{
+    ModifierTracker tracker;
+    tracker.keyDown(leftShift);
+    tracker.resync(bout::ShiftHeld);
+    tracker.keyDown(rightShift);
+    EXPECT_EQ(tracker.keyUp(rightShift), bout::ShiftHeld);
+    EXPECT_EQ(tracker.keyUp(leftShift), 0);
+}
+
 } // namespace
