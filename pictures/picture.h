@@ -17,7 +17,7 @@ using Block = std::unique_ptr<std::uint8_t[]>;
 using BlockAllocator = std::function<Block(std::size_t size)>;
 
 // The largest block a picture may claim. The game's own pictures take about 90 KB and even a
-// 4096 × 4096 picture at 32 bits per pixel fits; a larger claim comes from a broken or hostile
+// 4000 × 4000 picture at 32 bits per pixel fits; a larger claim comes from a broken or hostile
 // file, and the kernel would grant it lazily and kill the game later instead of saying no now.
 inline constexpr std::size_t MaxBlockSize = 64 * 1024 * 1024;
 

@@ -167,6 +167,13 @@ bool readFully(int fd, std::span<std::uint8_t> into)
     return true;
 }
 
+// Another program's lock keeps the file from us. A file system that cannot lock it otherwise
+// has it read unlocked: NFS, for one, locks a file exclusively only when it is open for writing.
+bool heldByAnotherProgram(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
 } // namespace
 
 std::shared_ptr<const PictureData> readPictureFile(
@@ -174,9 +181,9 @@ std::shared_ptr<const PictureData> readPictureFile(
 {
     const FileDescriptor file(openPictureFile(name));
     struct stat status;
-    // Only a regular file is a picture file; another program's exclusive lock keeps it from us.
+    // Only a regular file is a picture file.
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
-        || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        || heldByAnotherProgram(file.get()))
         throw PictureError(cannotOpenFileMessage(name));
 
     const auto readNext = [&](std::span<std::uint8_t> into) { return readFully(file.get(), into); };

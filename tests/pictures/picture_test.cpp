@@ -81,7 +81,12 @@ TEST(PictureTest, HugeBlankIsRefusedWithTheSystemMessage)
 {
     Picture picture;
     picture.setWidth(0x7FFFFFFF);
-    EXPECT_THROW(picture.setHeight(0x7FFFFFFF), PictureError);
+    try {
+        picture.setHeight(0x7FFFFFFF);
+        FAIL() << "a blank of absurd size was made";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(error.what(), OutOfResources);
+    }
     EXPECT_EQ(picture.height(), 0);
 }
 
