@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QSessionManager>
 
 #include <cstdint>
 #include <span>
@@ -36,8 +35,17 @@ Application::Application(int& argc, char** argv)
     // Wayland has no window icons: the compositor shows the icon of the desktop entry whose name
     // the window's app id gives, so this is the installed entry's name.
     setDesktopFileName(QStringLiteral("org.zoddle.Zoddle"));
-    // A logoff asks nothing: the game has nothing to save.
-    connect(this, &QGuiApplication::commitDataRequest, this, [this] { requestEnd(); });
+}
+
+bool Application::event(QEvent* event)
+{
+    // A logoff arrives as this event once the session manager has confirmed it (as does quit());
+    // its request to save the game's data before that goes unanswered, as the session may go on
+    // after it. Qt then closes every window, an error box of the start-up with them: the game
+    // window must not come up after it.
+    if (event->type() == QEvent::Quit)
+        endWasRequested = true;
+    return QApplication::event(event);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -25,9 +25,12 @@ public:
     void reportFailure(const std::exception& failure) const;
 
     // Ends every running event loop, error boxes included, and keeps the main loop from
-    // starting if it has not started yet. Used for a logoff, a shutdown or a termination signal.
+    // starting if it has not started yet. Used for the signals of a shutdown or a logoff.
     void requestEnd();
     bool endRequested() const { return endWasRequested; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QString programTitle;

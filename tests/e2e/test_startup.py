@@ -1,12 +1,15 @@
 """Start-up, the error box of an unreadable picture file, and the end of the program, on X11
 and on Wayland."""
 
+import os
 import re
+import select
+import subprocess
 import time
 
 from wayland_desktop import WaylandGameTestCase
-from zoddle_e2e import (SIGHUP, SIGTERM, GameTestCase, all_pictures, bmp_file, wait_until,
-                        PICTURE_COLOURS)
+from zoddle_e2e import (SIGHUP, SIGTERM, WAIT_SECONDS, GameTestCase, all_pictures, bmp_file,
+                        wait_until, PICTURE_COLOURS)
 
 
 def viewable_top_windows(display):
@@ -15,6 +18,48 @@ def viewable_top_windows(display):
                           re.MULTILINE)
     return {child for child in children
             if "Map State: IsViewable" in display.run("xwininfo", "-id", child)}
+
+
+class SessionManager:
+    """The tests' X session manager (sessionmanager.cpp): orders on its input, and what its client
+    did, a line each, on its output."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([os.environ["ZODDLE_SESSION_MANAGER"]],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.pending = b""
+        listening = self.report()
+        if not listening.startswith("listening "):
+            raise RuntimeError(f"the session manager did not start: {listening!r}")
+        # The value of SESSION_MANAGER for its client.
+        self.address = listening.split(" ", 1)[1]
+
+    def report(self):
+        while b"\n" not in self.pending:
+            ready, _, _ = select.select([self.process.stdout], [], [], WAIT_SECONDS)
+            chunk = os.read(self.process.stdout.fileno(), 4096) if ready else b""
+            if not chunk:
+                raise AssertionError(f"the session manager fell silent after {self.pending!r}")
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.decode()
+
+    def expect(self, expected):
+        seen = self.report()
+        if seen != expected:
+            raise AssertionError(f"the session manager reported {seen!r}, not {expected!r}")
+
+    def order(self, order):
+        self.process.stdin.write(order.encode() + b"\n")
+        self.process.stdin.flush()
+
+    def close(self):
+        self.process.stdin.close()
+        try:
+            self.process.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
 
 
 # The application title of an executable named "zoddle".
@@ -110,7 +155,9 @@ class StartupScenarios:
         game = self.start_game(pictures={})
         self.assertOneBoxAlone(game, observe_seconds=0)
         game.signal(SIGHUP)
+        self.assertEndsWithoutTheGameWindow(game)
 
+    def assertEndsWithoutTheGameWindow(self, game):
         def ended_without_game_window():
             captions = [w.caption() for w in game.visible_windows()]
             self.assertNotIn("Zoddle", captions)
@@ -163,6 +210,38 @@ class StartupTest(StartupScenarios, GameTestCase):
                 geometry, pixels = window_as_shown(**variant)
                 self.assertEqual(geometry, plain[0])
                 self.assertTrue(pixels == plain[1], "the window looks different")
+
+    def start_session_manager(self):
+        manager = SessionManager()
+        self.addCleanup(manager.close)
+        return manager
+
+    def test_a_saved_session_goes_on_and_a_logoff_ends_the_game_with_status_0(self):
+        """Saving the session leaves the game playing; a logoff, once the session manager
+        confirms it, ends the game with status 0."""
+        manager = self.start_session_manager()
+        game = self.start_game(pictures=all_pictures(),
+                               environment={"SESSION_MANAGER": manager.address})
+        window = game.wait_for_window(caption="Zoddle")
+        manager.expect("registered")
+        manager.order("checkpoint")
+        manager.expect("saved")
+        game.key_down("shift")
+        game.wait_for_picture(window, 2)
+        game.key_up("shift")
+        manager.order("logoff")
+        manager.expect("saved")
+        self.assertEqual(game.wait_for_exit(), 0)
+        self.assertEqual(game.stderr(), "")
+
+    def test_a_logoff_during_the_start_up_box_ends_with_status_0_without_the_window(self):
+        """A logoff while the start-up box is open ends the game before its window shows."""
+        manager = self.start_session_manager()
+        game = self.start_game(pictures={}, environment={"SESSION_MANAGER": manager.address})
+        self.assertOneBoxAlone(game, observe_seconds=0)
+        manager.expect("registered")
+        manager.order("logoff")
+        self.assertEndsWithoutTheGameWindow(game)
 
     def test_every_way_of_closing_ends_with_status_0_without_a_question(self):
         """Every way of closing the window ends the game at once, with status 0."""
