@@ -44,13 +44,21 @@ EndSignals::EndSignals(std::function<void()> onEnd, QObject* parent)
     action.sa_handler = writeSignalByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : EndingSignals)
+    for (const int signal : EndingSignals) {
+        struct sigaction inherited
+        {
+        };
+        // One that whoever started the game ignores, as nohup does SIGHUP, stays ignored.
+        if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+        handledSignals.push_back(signal);
+    }
 }
 
 EndSignals::~EndSignals()
 {
-    for (const int signal : EndingSignals)
+    for (const int signal : handledSignals)
         std::signal(signal, SIG_DFL);
     delete notifier;
     close(signalPipe[0]);

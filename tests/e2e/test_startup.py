@@ -211,6 +211,20 @@ class StartupTest(StartupScenarios, GameTestCase):
                 self.assertEqual(geometry, plain[0])
                 self.assertTrue(pixels == plain[1], "the window looks different")
 
+    def test_a_hangup_ignored_by_whoever_started_the_game_is_ignored(self):
+        """Started under nohup, the game plays on through SIGHUP; SIGTERM still ends it with
+        status 0."""
+        game = self.start_game(pictures=all_pictures(), program="nohup",
+                               arguments=(os.environ["ZODDLE_PROGRAM"],))
+        window = game.wait_for_window(caption="Zoddle")
+        game.signal(SIGHUP)
+        game.key_down("shift")
+        game.wait_for_picture(window, 2)
+        game.key_up("shift")
+        game.wait_for_picture(window, 1)
+        game.signal(SIGTERM)
+        self.assertEqual(game.wait_for_exit(), 0)
+
     def start_session_manager(self):
         manager = SessionManager()
         self.addCleanup(manager.close)
