@@ -47,7 +47,9 @@ class LintianTest(unittest.TestCase):
         warning is what a packager or a careful player would see as unfinished."""
         with tempfile.TemporaryDirectory(prefix="zoddle-lintian-") as folder:
             deb = build_package(folder)
+            # Lintian leaves a cache file in its temporary folder: this one goes with the test.
             checked = subprocess.run(["lintian", "--fail-on", "error,warning", deb],
+                                     env=dict(os.environ, TMPDIR=folder),
                                      capture_output=True, text=True, timeout=300)
         findings = [line for line in checked.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual(findings, [], checked.stdout)
