@@ -203,6 +203,7 @@ class PicturesHelperTest(PictureFilesTestCase):
             ("seven arguments", [*sources, target, target], ["was given 7 argument"]),
             ("a missing folder", [*sources, self.path("nowhere")], ["does not exist"]),
             ("a file for a folder", [*sources, self.path("plain-file")], ["is not a folder"]),
+            ("an empty folder name", [*sources, ""], ["folder's name is empty"]),
         ]
         for condition, arguments, message in cases:
             with self.subTest(condition):
@@ -220,6 +221,64 @@ class PicturesHelperTest(PictureFilesTestCase):
                     with open(os.path.join(target, name), "rb") as file:
                         left[name] = file.read()
                 self.assertEqual(left, old)
+
+    def test_names_image_magick_would_read_more_into_are_taken_as_they_stand(self):
+        """Names holding what ImageMagick takes for a frame number (%d) or a format (png:),
+        and a folder whose name starts with a dash, are files and folders like any other."""
+        cases = {
+            "a frame number in an image's name": ("20%d off.png", "set"),
+            "a format in an image's name": ("png:plain.png", "set"),
+            "a backslash in an image's name": ("back\\cslash.png", "set"),
+            "a dash starting the folder's name": ("plain.png", "-set"),
+            "a frame number in the folder's name": ("plain.png", "50%d set"),
+        }
+        for condition, (image, folder) in cases.items():
+            with self.subTest(condition):
+                work = tempfile.mkdtemp(dir=self.folder)
+                make_image(os.path.join(work, "source.png"), BOTTOM_COLOURS[3])
+                os.rename(os.path.join(work, "source.png"), os.path.join(work, image))
+                os.mkdir(os.path.join(work, folder))
+                result = subprocess.run([HELPER, "--", *[image] * 5, folder], cwd=work,
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(f"DATA5.bmp from {image}\n", result.stdout)
+                self.assertEqual(sorted(os.listdir(os.path.join(work, folder))),
+                                 [f"DATA{k}.bmp" for k in range(1, 6)])
+                self.assertGamePicture(os.path.join(work, folder, "DATA3.bmp"),
+                                       {BOTTOM_POINT: BOTTOM_COLOURS[3]})
+
+    def test_an_old_picture_that_cannot_be_replaced_leaves_the_old_set_whole(self):
+        """In a shared folder, another user's DATA3.bmp cannot be replaced: the helper says so
+        and replaces none of the five, though it could have replaced the first two."""
+        if os.geteuid() != 0 or shutil.which("setpriv") is None:
+            self.skipTest("needs root to act as two users")
+        shared = self.path("shared")
+        os.mkdir(shared)
+        os.chmod(shared, 0o1777)
+        os.chmod(self.folder, 0o755)
+        sources = self.make_sources()
+        for source in sources:
+            os.chmod(source, 0o644)
+        nobody = 65534
+        old = {}
+        for k in range(1, 6):
+            name = os.path.join(shared, f"DATA{k}.bmp")
+            with open(name, "wb") as file:
+                file.write(f"old picture {k}".encode())
+            if k != 3:
+                os.chown(name, nobody, nobody)
+            old[f"DATA{k}.bmp"] = f"old picture {k}".encode()
+        result = subprocess.run(
+            ["setpriv", f"--reuid={nobody}", f"--regid={nobody}", "--clear-groups", HELPER,
+             *sources, shared], capture_output=True, text=True, env={"PATH": os.environ["PATH"]})
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("cannot replace", result.stderr)
+        self.assertEqual(result.stdout, "")
+        left = {}
+        for name in os.listdir(shared):
+            with open(os.path.join(shared, name), "rb") as file:
+                left[name] = file.read()
+        self.assertEqual(left, old)
 
     def test_a_folder_that_cannot_be_written_is_reported(self):
         """A folder that takes no new files (/proc, even for root) stops the helper."""
