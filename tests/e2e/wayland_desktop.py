@@ -19,7 +19,7 @@ import tempfile
 
 from wayland_keyboard import VirtualKeyboard
 from zoddle_e2e import (SCREEN_HEIGHT, SCREEN_WIDTH, WAIT_SECONDS, DesktopTestCase, Screenshot,
-                        wait_until)
+                        desktop_environment, wait_until)
 
 NOBODY = 65534
 # The game window's client area at 96 pixels per inch.
@@ -90,7 +90,7 @@ class WaylandDisplay:
             "WLR_RENDERER": "pixman",
             "LANG": "C.UTF-8",
         }
-        self.tool_env = dict(os.environ, XDG_RUNTIME_DIR=folder, SWAYSOCK=self.ipc_socket)
+        self.tool_env = desktop_environment(XDG_RUNTIME_DIR=folder, SWAYSOCK=self.ipc_socket)
         try:
             with open(os.path.join(folder, "sway.log"), "wb") as log:
                 # A session of its own: close() ends sway with everything it started.
@@ -102,10 +102,9 @@ class WaylandDisplay:
             self.socket = wait_until(self._wayland_socket, "sway's Wayland socket")
             wait_until(lambda: "HEADLESS-1" in self.swaymsg("get_outputs"), "sway's output")
             self.tool_env["WAYLAND_DISPLAY"] = self.socket
-            self.env = dict(os.environ, WAYLAND_DISPLAY=self.socket, QT_QPA_PLATFORM="wayland",
-                            HOME=folder, XDG_RUNTIME_DIR=folder, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-            for variable in ("DISPLAY", "SESSION_MANAGER", "SWAYSOCK"):
-                self.env.pop(variable, None)
+            self.env = desktop_environment(
+                WAYLAND_DISPLAY=self.socket, QT_QPA_PLATFORM="wayland", HOME=folder,
+                XDG_RUNTIME_DIR=folder, LANG="C.UTF-8", LC_ALL="C.UTF-8")
             # The first key of a new keyboard may be lost to whichever client gains the focus
             # next: tap a key no program uses before any starts.
             self.keyboard = VirtualKeyboard(self.socket, timeout=WAIT_SECONDS)

@@ -57,7 +57,9 @@ class Keymap:
         command = ["xkbcli", "compile-keymap", "--layout", layout]
         if options:
             command += ["--options", options]
+        # xkbcli fills in what it is not told from XKB_DEFAULT_* in its environment.
         return cls(subprocess.run(command, capture_output=True, text=True, check=True,
+                                  env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")},
                                   timeout=10).stdout)
 
     def code(self, key):

@@ -32,6 +32,7 @@ test method of tests/e2e/<module>.py as its own test, labelled e2e. To run one b
 """
 
 import os
+import select
 import shutil
 import signal
 import struct
@@ -167,12 +168,25 @@ class Window:
         return x - left, y - top, width + left + right, height + top + bottom
 
 
+def desktop_environment(**variables):
+    """`variables` and the search path for programs, nothing else: none of the developer's own
+    session (display, session bus, Qt's or XKB's settings) reaches what a test runs."""
+    return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **variables}
+
+
 class Display:
     """A private X server with openbox, ended by close()."""
 
     def __init__(self, folder):
         self.processes = []
         self.folder = folder
+        try:
+            self._start(folder)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, folder):
         read_end, write_end = os.pipe()
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
@@ -180,16 +194,14 @@ class Display:
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(server)
         os.close(write_end)
-        number = b""
         with os.fdopen(read_end, "rb") as pipe:
-            number = pipe.readline().strip()
+            ready, _, _ = select.select([pipe], [], [], WAIT_SECONDS)
+            number = pipe.readline().strip() if ready else b""
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.name = ":" + number.decode()
-        self.env = dict(os.environ, DISPLAY=self.name, HOME=folder, XDG_RUNTIME_DIR=folder,
-                        LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for variable in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
-            self.env.pop(variable, None)
+        self.env = desktop_environment(DISPLAY=self.name, HOME=folder, XDG_RUNTIME_DIR=folder,
+                                       LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.processes.append(subprocess.Popen(
             ["openbox", "--sm-disable"], env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -257,10 +269,11 @@ class Display:
 class Game:
     """One run of the program on a Display."""
 
-    def __init__(self, display, program, folder, arguments=(), environment=None):
+    def __init__(self, display, program, folder, stderr_path, arguments=(), environment=None):
         self.display = display
         self.folder = folder
-        self.stderr_path = os.path.join(folder, "stderr.txt")
+        # Not in `folder`: that may be the installed game's own folder.
+        self.stderr_path = stderr_path
         with open(self.stderr_path, "wb") as stderr:
             self.process = subprocess.Popen([program, *arguments], cwd=folder,
                                             env=dict(display.env, **(environment or {})),
@@ -479,8 +492,10 @@ class DesktopTestCase(unittest.TestCase):
         for name, content in (pictures or {}).items():
             with open(os.path.join(folder, name), "wb") as file:
                 file.write(content)
+        stderr, stderr_path = tempfile.mkstemp(dir=self.folder, prefix="stderr-", suffix=".txt")
+        os.close(stderr)
         game = Game(display or self.display, program or os.environ["ZODDLE_PROGRAM"], folder,
-                    arguments, environment)
+                    stderr_path, arguments, environment)
         self.games.append(game)
         return game
 
