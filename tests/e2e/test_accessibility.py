@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from zoddle_e2e import WAIT_SECONDS, GameTestCase, all_pictures, wait_until
@@ -62,9 +63,11 @@ class AccessibilitySession:
              "org.a11y.Status", "IsEnabled", "<true>"],
             env=self.env, check=True, capture_output=True, timeout=WAIT_SECONDS)
 
-        # The AT-SPI client finds its bus through the environment when it first connects.
+        # The AT-SPI client finds its bus through the environment when it first connects, and
+        # would look on a display's root window first.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        for variable in ("AT_SPI_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"):
+            os.environ.pop(variable, None)
         gi.require_version("Atspi", "2.0")
         import pyatspi
         from gi.repository import GLib
@@ -101,6 +104,13 @@ class AccessibilitySession:
     def pump(self):
         while self.context.iteration(False):
             pass
+
+    def listen_for(self, seconds):
+        """Takes in whatever arrives for `seconds`: for checks that nothing more comes."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.pump()
+            time.sleep(0.02)
 
     def wait_until(self, condition, what, timeout=WAIT_SECONDS):
         """Polls `condition` while the AT-SPI client takes in its messages."""
@@ -212,8 +222,12 @@ class AccessibilityTest(GameTestCase):
         self.assertEqual(self.wait_to_hear(NAME_CHANGE, "frame", 1), [("1P WIN", None)])
         self.game.keys("a")
         self.game.key_up("ctrl", "shift")
-        # Ready, a point, idle: the points that show the same picture again add nothing.
-        self.assertEqual(len(self.wait_to_hear(NAME_CHANGE, "image", 6)), 6)
+        # Ready, a point, idle: the points that show the same picture again add nothing, and
+        # nothing comes after the idle picture. (Names are read as the events arrive, so a
+        # quick change may show under the name that followed it: only the count is sure.)
+        self.wait_to_hear(NAME_CHANGE, "image", 6)
+        session.listen_for(0.5)
+        self.assertEqual(len(self.heard(NAME_CHANGE, "image")), 6)
         self.assertEqual(self.heard(NAME_CHANGE, "frame"), [("1P WIN", None)])
         self.assertEqual([value for _, value in self.heard(VALUE_CHANGE, "slider")],
                          [6, 7, 8, 9, 10])
