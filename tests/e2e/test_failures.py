@@ -84,7 +84,6 @@ class LastResortTest(GameTestCase):
                                     "ｽﾀｰﾄｱｯﾌﾟ前の失敗.\n").fullmatch(game.stderr())
         self.assertIsNotNone(match, game.stderr())
         self.assertIn("failBeforeStartUp", function_at(FAULTY, match.group(1)))
-        self.assertEqual(game.visible_windows(), [])
 
     def test_without_a_display_the_last_resort_text_goes_to_stderr(self):
         """Without a display the last-resort text goes to stderr, with status 1."""

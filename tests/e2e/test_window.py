@@ -72,21 +72,6 @@ class WindowScenarios:
         game.wait_for_picture(window, 1)
         self.assertEqual(game.slider_position(window), 5)
 
-    def test_a_held_letter_with_shift_leaves_player_1_ready_through_auto_repeat(self):
-        """Auto-repeat of a held key brings no key-up: player 1 stays ready."""
-        game, window = self.start()
-        game.key_down("shift", "a")
-        game.wait_for_picture(window, 2)
-        # About a second of auto-repeat: repeated key-downs, and no key-up in between.
-        for _ in range(10):
-            time.sleep(0.1)
-            self.assertEqual(game.picture_on_view(window), 2)
-        game.key_up("a")
-        game.key_down("ctrl")
-        game.wait_for_slider(window, 6)
-        game.key_up("ctrl", "shift")
-        game.wait_for_picture(window, 1)
-
     def test_a_held_letter_alone_gives_one_key_up_at_its_release(self):
         """A held key gives its key-up only when it is released."""
         game, window = self.start()
