@@ -40,11 +40,14 @@ void flush()
         IceFlush(SmsGetIceConnection(client));
 }
 
-// No authentication: the tests' clients run as the same user on the same machine.
-Bool acceptAnyHost(char*)
+// No authentication, for clients on this machine alone: the tests' game runs beside it.
+Bool acceptLocalClient(char* client)
 {
-    return True;
+    return std::strncmp(client, "local/", 6) == 0;
 }
+
+// libICE's own handler ends the program when a connection breaks; the loop closes it instead.
+void keepGoingAfterBrokenConnection(IceConn) { }
 
 Status registerClient(SmsConn connection, SmPointer, char* previousId)
 {
@@ -165,14 +168,16 @@ void obey(const std::string& order)
 int main()
 {
     char error[256] = {};
-    if (!SmsInitialize("zoddle-tests", "1", newClient, nullptr, acceptAnyHost, sizeof error, error))
+    IceSetIOErrorHandler(keepGoingAfterBrokenConnection);
+    if (!SmsInitialize(
+            "zoddle-tests", "1", newClient, nullptr, acceptLocalClient, sizeof error, error))
         fail(std::string("cannot start: ") + error);
     int listenCount = 0;
     IceListenObj* listeners = nullptr;
     if (!IceListenForConnections(&listenCount, &listeners, sizeof error, error))
         fail(std::string("cannot listen: ") + error);
     for (int index = 0; index < listenCount; ++index)
-        IceSetHostBasedAuthProc(listeners[index], acceptAnyHost);
+        IceSetHostBasedAuthProc(listeners[index], acceptLocalClient);
     char* address = IceComposeNetworkIdList(listenCount, listeners);
     report(std::string("listening ") + address);
     std::free(address);

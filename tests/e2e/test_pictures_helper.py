@@ -4,7 +4,7 @@ the real game: no error box, and each of the five pictures on view at its moment
 import os
 import subprocess
 
-from zoddle_e2e import GameTestCase, wait_until
+from zoddle_e2e import WAIT_SECONDS, GameTestCase, wait_until
 
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                       "zoddle-pictures")
@@ -32,11 +32,12 @@ class PicturesHelperTest(GameTestCase):
         for number, (colour, name, size) in sorted(SOURCES.items()):
             path = os.path.join(self.folder, name)
             subprocess.run(["convert", "-size", size, "xc:rgb({},{},{})".format(*colour),
-                            "-quality", "95", path], check=True)
+                            "-quality", "95", path], check=True, timeout=WAIT_SECONDS)
             sources.append(path)
         work = os.path.join(self.folder, "set")
         os.mkdir(work)
-        result = subprocess.run([HELPER, *sources, work], capture_output=True, text=True)
+        result = subprocess.run([HELPER, *sources, work], capture_output=True, text=True,
+                                timeout=WAIT_SECONDS)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(sorted(os.listdir(work)), [f"DATA{k}.bmp" for k in range(1, 6)])
         return work

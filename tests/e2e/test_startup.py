@@ -28,9 +28,14 @@ class SessionManager:
         self.process = subprocess.Popen([os.environ["ZODDLE_SESSION_MANAGER"]],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.pending = b""
-        listening = self.report()
-        if not listening.startswith("listening "):
-            raise RuntimeError(f"the session manager did not start: {listening!r}")
+        try:
+            listening = self.report()
+            if not listening.startswith("listening "):
+                raise RuntimeError(f"the session manager did not start: {listening!r}")
+        except BaseException:
+            self.process.kill()
+            self.process.wait()
+            raise
         # The value of SESSION_MANAGER for its client.
         self.address = listening.split(" ", 1)[1]
 
@@ -142,13 +147,15 @@ class StartupScenarios:
         game.keys("Return")
         game.wait_for_window(caption="Zoddle")
 
-    def test_sigterm_ends_the_running_game_with_status_0(self):
-        """SIGTERM ends the running game quietly, with status 0."""
-        game = self.start_game(pictures=all_pictures())
-        game.wait_for_window(caption="Zoddle")
-        game.signal(SIGTERM)
-        self.assertEqual(game.wait_for_exit(), 0)
-        self.assertEqual(game.stderr(), "")
+    def test_sigterm_and_sighup_end_the_running_game_with_status_0(self):
+        """SIGTERM and SIGHUP end the running game quietly, with status 0."""
+        for number in (SIGTERM, SIGHUP):
+            with self.subTest(signal=number):
+                game = self.start_game(pictures=all_pictures())
+                game.wait_for_window(caption="Zoddle")
+                game.signal(number)
+                self.assertEqual(game.wait_for_exit(), 0)
+                self.assertEqual(game.stderr(), "")
 
     def test_sighup_during_the_start_up_box_ends_with_status_0_without_the_window(self):
         """SIGHUP while the start-up box is open ends the game before its window shows."""
