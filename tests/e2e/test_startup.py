@@ -218,6 +218,22 @@ class StartupTest(StartupScenarios, GameTestCase):
                 self.assertEqual(geometry, plain[0])
                 self.assertTrue(pixels == plain[1], "the window looks different")
 
+    def test_pictures_changed_after_the_start_are_not_read_again(self):
+        """The pictures are read once, at start: a file replaced or removed while the game
+        runs changes nothing on view."""
+        game = self.start_game(pictures=all_pictures())
+        window = game.wait_for_window(caption="Zoddle")
+        with open(os.path.join(game.folder, "DATA2.bmp"), "wb") as file:
+            file.write(bmp_file(PICTURE_COLOURS[5]))
+        os.remove(os.path.join(game.folder, "DATA3.bmp"))
+        game.key_down("shift")
+        game.wait_for_picture(window, 2)
+        game.key_up("shift")
+        game.key_down("ctrl")
+        game.wait_for_picture(window, 3)
+        game.key_up("ctrl")
+        game.wait_for_picture(window, 1)
+
     def test_a_hangup_ignored_by_whoever_started_the_game_is_ignored(self):
         """Started under nohup, the game plays on through SIGHUP; SIGTERM still ends it with
         status 0."""
