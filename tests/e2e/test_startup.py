@@ -65,6 +65,7 @@ class SessionManager:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.process.stdout.close()
 
 
 # The application title of an executable named "zoddle".

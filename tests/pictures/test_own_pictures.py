@@ -229,6 +229,7 @@ class PicturesHelperTest(PictureFilesTestCase):
             "a frame number in an image's name": ("20%d off.png", "set"),
             "a format in an image's name": ("png:plain.png", "set"),
             "a backslash in an image's name": ("back\\cslash.png", "set"),
+            "a dash starting an image's name": ("-dash.png", "set"),
             "a dash starting the folder's name": ("plain.png", "-set"),
             "a frame number in the folder's name": ("plain.png", "50%d set"),
         }
@@ -259,6 +260,10 @@ class PicturesHelperTest(PictureFilesTestCase):
         sources = self.make_sources()
         for source in sources:
             os.chmod(source, 0o644)
+        # Where nobody can run it: the clone may lie in root's own folder.
+        helper = self.path("zoddle-pictures")
+        shutil.copy(HELPER, helper)
+        os.chmod(helper, 0o755)
         nobody = 65534
         old = {}
         for k in range(1, 6):
@@ -269,7 +274,7 @@ class PicturesHelperTest(PictureFilesTestCase):
                 os.chown(name, nobody, nobody)
             old[f"DATA{k}.bmp"] = f"old picture {k}".encode()
         result = subprocess.run(
-            ["setpriv", f"--reuid={nobody}", f"--regid={nobody}", "--clear-groups", HELPER,
+            ["setpriv", f"--reuid={nobody}", f"--regid={nobody}", "--clear-groups", helper,
              *sources, shared], capture_output=True, text=True, env={"PATH": os.environ["PATH"]})
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("cannot replace", result.stderr)
