@@ -157,6 +157,24 @@ class WindowTest(WindowScenarios, GameTestCase):
         game.wait_for_caption(window, "Zoddle")
         game.wait_for_slider(window, 5)
 
+    def test_the_slider_dragged_to_its_end_stays_there_and_the_next_point_counts_from_it(self):
+        """Dragged by the mouse, the thumb stands where it is let go; a point for player 2
+        then moves it one step back from there."""
+        game, window = self.start()
+        thumb_x, thumb_y, _ = game.slider_thumb(window)
+        x, _, width, _ = window.client_geometry()
+        # Past the window's right edge: the slider keeps the mouse while its button is down.
+        self.display.xdotool("mousemove", "--sync", str(thumb_x), str(thumb_y), "mousedown", "1",
+                             "mousemove", "--sync", str(thumb_x + 20), str(thumb_y),
+                             "mousemove", "--sync", str(x + width + 40), str(thumb_y),
+                             "mouseup", "1")
+        game.wait_for_slider(window, 10)
+        game.key_down("ctrl", "shift")
+        game.wait_for_slider(window, 9)
+        game.key_up("shift", "ctrl")
+        game.wait_for_picture(window, 1)
+        self.assertEqual(game.slider_position(window), 9)
+
 
 class WaylandWindowTest(WindowScenarios, WaylandGameTestCase):
     """On a Wayland compositor, keys only: the suite has no pointer there."""
