@@ -5,6 +5,7 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#include <sys/platform/x86.h>
 #endif
 
 namespace pictures {
@@ -98,7 +99,10 @@ void drawRgb24(const std::uint8_t* row, std::size_t left, std::size_t end, std::
 {
     std::size_t x = left;
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("ssse3")) {
+    // Asked of the C library, which learnt it from the processor as it loaded the program: the
+    // compiler's own check asks the processor again at start-up, a dozen instructions that each
+    // cost microseconds in a virtual machine, whether or not a picture is ever drawn.
+    if (CPU_FEATURE_ACTIVE(SSSE3)) {
         x = drawRgb24Sixteens(row, left, end, rowBytes, out);
         out += x - left;
     }
