@@ -4,8 +4,8 @@
 #include <bit>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
-#include <sys/platform/x86.h>
 #endif
 
 namespace pictures {
@@ -70,6 +70,19 @@ void drawIndexed8(const std::uint8_t* row, std::size_t left, std::size_t end,
 }
 
 #if defined(__x86_64__)
+// One question to the processor, on the first 24-bit row drawn. The compiler's own check asks a
+// dozen before main, whether or not a picture is ever drawn, and in a virtual machine each
+// costs microseconds.
+bool hasSsse3()
+{
+    static const bool has = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        __cpuid(1, eax, ebx, ecx, edx);
+        return (ecx & bit_SSSE3) != 0;
+    }();
+    return has;
+}
+
 // Sixteen pixels from four 16-byte loads while the last load ends inside the row: one byte
 // shuffle a load puts four pixels' blue, green and red in place, and clears the byte that alpha
 // fills. Returns the first column it left to draw. A repaint of the view decodes every pixel of
@@ -99,10 +112,7 @@ void drawRgb24(const std::uint8_t* row, std::size_t left, std::size_t end, std::
 {
     std::size_t x = left;
 #if defined(__x86_64__)
-    // Asked of the C library, which learnt it from the processor as it loaded the program: the
-    // compiler's own check asks the processor again at start-up, a dozen instructions that each
-    // cost microseconds in a virtual machine, whether or not a picture is ever drawn.
-    if (CPU_FEATURE_ACTIVE(SSSE3)) {
+    if (hasSsse3()) {
         x = drawRgb24Sixteens(row, left, end, rowBytes, out);
         out += x - left;
     }
