@@ -63,6 +63,15 @@ def probe(path, points=()):
     return width, height, colours
 
 
+def contents(folder):
+    """Each file in `folder` by name, with its bytes."""
+    found = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as file:
+            found[name] = file.read()
+    return found
+
+
 def readme_commands(program):
     """The `<program> ...` lines of the README's section on players' own pictures."""
     with open(README, encoding="utf-8") as file:
@@ -216,11 +225,7 @@ class PicturesHelperTest(PictureFilesTestCase):
                 for fragment in message:
                     self.assertIn(fragment, result.stderr)
                 self.assertEqual(result.stdout, "")
-                left = {}
-                for name in os.listdir(target):
-                    with open(os.path.join(target, name), "rb") as file:
-                        left[name] = file.read()
-                self.assertEqual(left, old)
+                self.assertEqual(contents(target), old)
 
     def test_names_image_magick_would_read_more_into_are_taken_as_they_stand(self):
         """Names holding what ImageMagick takes for a frame number (%d) or a format (png:),
@@ -279,11 +284,7 @@ class PicturesHelperTest(PictureFilesTestCase):
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("cannot replace", result.stderr)
         self.assertEqual(result.stdout, "")
-        left = {}
-        for name in os.listdir(shared):
-            with open(os.path.join(shared, name), "rb") as file:
-                left[name] = file.read()
-        self.assertEqual(left, old)
+        self.assertEqual(contents(shared), old)
 
     def test_a_folder_that_cannot_be_written_is_reported(self):
         """A folder that takes no new files (/proc, even for root) stops the helper."""
