@@ -110,11 +110,28 @@ TEST_F(PictureFileTest, FileLockedByAnotherProgramCannotBeOpened)
 // A file the player may not read is reported as one that cannot be opened.
 TEST_F(PictureFileTest, FileWithoutReadPermissionCannotBeOpened)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads files whatever their permissions";
     writeFile("DATA1.bmp", solidFile(2, 2, 0));
     std::filesystem::permissions("DATA1.bmp", std::filesystem::perms::none);
-    EXPECT_EQ(readData1(), CannotOpenData1);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(readData1(), CannotOpenData1);
+        return;
+    }
+    // Root reads files whatever their permissions: the reading is done by a child that has
+    // become an ordinary user, in a folder it may enter.
+    std::filesystem::permissions(directory,
+        std::filesystem::perms::owner_all | std::filesystem::perms::group_exec
+            | std::filesystem::perms::others_exec);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        const bool ordinary = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+        ::_exit(!ordinary ? 2 : readData1() == CannotOpenData1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was read; 2: the child stayed root";
 }
 
 // The file is closed after reading, also after a failure: nothing keeps it locked.
