@@ -23,6 +23,8 @@ import struct
 import subprocess
 import time
 
+from zoddle_e2e import desktop_environment
+
 SHORTHANDS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}
 KEYMAP_FORMAT_XKB_V1 = 1
 PRESSED, RELEASED = 1, 0
@@ -59,7 +61,7 @@ class Keymap:
             command += ["--options", options]
         # xkbcli fills in what it is not told from XKB_DEFAULT_* in its environment.
         return cls(subprocess.run(command, capture_output=True, text=True, check=True,
-                                  env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")},
+                                  env=desktop_environment(),
                                   timeout=10).stdout)
 
     def code(self, key):
