@@ -4,7 +4,6 @@ of the game with a failure injected (faultyzoddle.cpp)."""
 import os
 import re
 import subprocess
-import time
 
 from zoddle_e2e import WAIT_SECONDS, GameTestCase, all_pictures
 
