@@ -38,16 +38,12 @@ EndSignals::EndSignals(std::function<void()> onEnd, QObject* parent)
     notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &EndSignals::takeSignal);
 
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_handler = writeSignalByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : EndingSignals) {
-        struct sigaction inherited
-        {
-        };
+        struct sigaction inherited = {};
         // One that whoever started the game ignores, as nohup does SIGHUP, stays ignored.
         if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
             continue;

@@ -219,7 +219,9 @@ template <typename T> T median(std::vector<T> values)
     return (values[middle - 1] + values[middle]) / 2;
 }
 
-template <typename T> T median(const std::vector<Run>& runs, T Run::*field)
+template <typename T> using RunField = T Run::*;
+
+template <typename T> T median(const std::vector<Run>& runs, RunField<T> field)
 {
     std::vector<T> values;
     for (const Run& run : runs)

@@ -172,7 +172,7 @@ constexpr KeyRow keyTable[] = {
     {XK_F24, 202, Qt::Key_F24, 135},
 };
 
-template <auto KeyRow::*column, typename Value> const KeyRow* findRow(Value value)
+template <auto column, typename Value> const KeyRow* findRow(Value value)
 {
     if (value == 0)
         return nullptr;

@@ -219,17 +219,20 @@ void writeData3(const Bytes& bytes)
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// Sound headers behind "PK", a ZIP archive's mark, where "BM" belongs.
+Bytes notBmFile()
+{
+    return concat({Bytes {'P', 'K'}, Bytes(12, 0), infoHeader(2, 2, 24)});
+}
+
 INSTANTIATE_TEST_SUITE_P(FailureTable, PictureSetFailureTest,
     ::testing::Values(ThirdFile {"missing", [] { std::filesystem::remove("DATA3.bmp"); },
                           "ﾌｧｲﾙ DATA3.bmp は開けません", State::Blank, 2},
         ThirdFile {"zeroLength", [] { writeData3({}); }, "", State::Empty, 5},
         ThirdFile {"thirteenBytes", [] { writeData3(Bytes(13, 'B')); }, "ｽﾄﾘｰﾑからの読み込みｴﾗｰ",
             State::Blank, 3},
-        ThirdFile {"notBM",
-            [] {
-                writeData3(concat({Bytes {'P', 'K'}, Bytes(12, 0), infoHeader(2, 2, 24)}));
-            },
-            "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です", State::Blank, 3},
+        ThirdFile {
+            "notBM", [] { writeData3(notBmFile()); }, "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です", State::Blank, 3},
         ThirdFile {"header108", [] { writeData3(bmpFile(headerOfSize(108, 2, 2))); },
             "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です", State::Blank, 3},
         ThirdFile {"noMemory",
