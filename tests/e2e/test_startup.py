@@ -7,6 +7,7 @@ import select
 import subprocess
 import time
 
+from gnome_desktop import GnomeGameTestCase
 from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import (SIGHUP, SIGTERM, WAIT_SECONDS, GameTestCase, all_pictures, bmp_file,
                         wait_until, PICTURE_COLOURS)
@@ -316,8 +317,8 @@ class StartupTest(StartupScenarios, GameTestCase):
                 self.assertEqual(game.stderr(), "")
 
 
-class WaylandStartupTest(StartupScenarios, WaylandGameTestCase):
-    """On a Wayland compositor."""
+class WaylandStartupScenarios(StartupScenarios):
+    """The scenarios on every Wayland compositor."""
 
     def assertProgramIcon(self, window):
         # Wayland has no window icons: the compositor finds the icon in the desktop entry that
@@ -338,7 +339,8 @@ class WaylandStartupTest(StartupScenarios, WaylandGameTestCase):
             self.display.close_window(window)
 
         def alt_f4(game, window):
-            # No binding of sway takes it: the program closes its window itself.
+            # Sway has no binding for it, and the program closes its window itself; GNOME and
+            # KDE take it and ask the window to close as its close button does.
             game.keys("alt+F4")
 
         for close in (compositor_request, alt_f4):
@@ -348,3 +350,11 @@ class WaylandStartupTest(StartupScenarios, WaylandGameTestCase):
                 close(game, window)
                 self.assertEqual(game.wait_for_exit(), 0)
                 self.assertEqual(game.stderr(), "")
+
+
+class WaylandStartupTest(WaylandStartupScenarios, WaylandGameTestCase):
+    """On sway."""
+
+
+class GnomeStartupTest(WaylandStartupScenarios, GnomeGameTestCase):
+    """On GNOME."""

@@ -5,6 +5,7 @@ on Wayland alike; the mouse ones on X11."""
 import os
 import time
 
+from gnome_desktop import GnomeGameTestCase
 from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import GameTestCase, all_pictures
 
@@ -178,6 +179,13 @@ class WindowTest(WindowScenarios, GameTestCase):
 
 class WaylandWindowTest(WindowScenarios, WaylandGameTestCase):
     """On a Wayland compositor, keys only: the suite has no pointer there."""
+
+    def assertPlaced(self, window):
+        self.assertPlacedByTheCompositor(window)
+
+
+class GnomeWindowTest(WindowScenarios, GnomeGameTestCase):
+    """On GNOME, keys only."""
 
     def assertPlaced(self, window):
         self.assertPlacedByTheCompositor(window)

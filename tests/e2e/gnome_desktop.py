@@ -1,0 +1,192 @@
+"""The end-to-end fixture's GNOME desktop: a private headless GNOME Shell (gnome_session.py).
+
+GNOME draws no title bars for Wayland clients: Qt draws its own around the game's client area
+(`QT_TITLE_BAR`). Windows, their captions, places and focus come from the shell itself (the
+harness's Eval); keys from mutter's remote-desktop interface, as evdev codes of the US keymap,
+through a session kept for the whole desktop; screenshots from org.gnome.Shell.Screenshot,
+which answers only a caller owning the name org.gnome.Screenshot; the clipboard from the
+shell's own clipboard.
+"""
+
+import os
+
+from gnome_session import SCREEN_HEIGHT, SCREEN_WIDTH, GnomeSession
+from private_bus import GLib, call, own_name
+from wayland_keyboard import Keymap
+from zoddle_e2e import DesktopTestCase, Screenshot, desktop_environment, wait_until
+
+# The game window's client area at 96 pixels per inch.
+DESIGNED_CLIENT_SIZE = (197, 175)
+# What Qt's own title bar and borders (its bradient decoration) add around the client area
+# where the compositor draws none: left, top, right, bottom.
+QT_TITLE_BAR = (3, 30, 3, 3)
+# An evdev key no program here uses: F24.
+UNUSED_KEY = 194
+
+# Each window of the shell as the tests read it.
+WINDOWS = """global.get_window_actors().map(actor => actor.meta_window).map(w => ({
+    id: w.get_id(), pid: w.get_pid(), title: w.get_title(), app_id: w.get_wm_class(),
+    frame: (r => [r.x, r.y, r.width, r.height])(w.get_frame_rect()),
+    client_decorated: w.is_client_decorated(), maximized: w.get_maximized(),
+    focused: w.has_focus(), hidden: w.is_hidden()}))"""
+REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
+
+
+class GnomeWindow:
+    """A top-level window as the shell sees it, by mutter's window id."""
+
+    def __init__(self, display, window_id):
+        self.display = display
+        self.id = window_id
+
+    def info(self):
+        for window in self.display.window_infos():
+            if window["id"] == self.id:
+                return window
+        raise AssertionError(f"window {self.id} is gone")
+
+    def caption(self):
+        """The title, or "" once the window is gone."""
+        try:
+            return self.info()["title"] or ""
+        except AssertionError:
+            return ""
+
+    def app_id(self):
+        return self.info()["app_id"]
+
+    def client_geometry(self):
+        """(x, y, width, height) of the client area on the screen: the window's frame, less
+        Qt's title bar and borders where Qt draws them."""
+        info = self.info()
+        x, y, width, height = info["frame"]
+        if not info["client_decorated"]:
+            return x, y, width, height
+        left, top, right, bottom = QT_TITLE_BAR
+        return x + left, y + top, width - left - right, height - top - bottom
+
+
+class GnomeDisplay:
+    """A headless GNOME Shell with a remote-desktop keyboard, ended by close()."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.session = GnomeSession(log_path=os.path.join(folder, "gnome-shell.log"))
+        try:
+            self.env = desktop_environment(
+                **self.session.client_env, QT_QPA_PLATFORM="wayland", HOME=folder,
+                XDG_RUNTIME_DIR=folder, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+            self.keymap = Keymap.us()
+            # The remote-desktop session and the screenshot name last as long as this
+            # connection.
+            self.connection = self.session.session_bus.connect()
+            own_name(self.connection, "org.gnome.Screenshot")
+            (self.remote,) = self._remote_call("/org/gnome/Mutter/RemoteDesktop",
+                                               REMOTE_DESKTOP, "CreateSession", reply="(o)")
+            self._remote_call(self.remote, f"{REMOTE_DESKTOP}.Session", "Start")
+            # The seat gains its keyboard with the first key; a client that starts before
+            # would never be given the keyboard's focus.
+            self._key(UNUSED_KEY, True)
+            self._key(UNUSED_KEY, False)
+            self.background = self.screenshot().pixel(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1)
+        except BaseException:
+            self.session.close()
+            raise
+
+    def _remote_call(self, path, interface, method, arguments=None, reply=None):
+        return call(self.connection, REMOTE_DESKTOP, path, interface, method, arguments, reply)
+
+    def _key(self, code, pressed):
+        self._remote_call(self.remote, f"{REMOTE_DESKTOP}.Session", "NotifyKeyboardKeycode",
+                          GLib.Variant("(ub)", (code, pressed)))
+
+    def eval(self, expression):
+        return self.session.eval(expression)
+
+    def window_infos(self):
+        return self.eval(WINDOWS)
+
+    def windows_of(self, pid):
+        return [GnomeWindow(self, window["id"]) for window in self.window_infos()
+                if window["pid"] == pid and not window["hidden"]]
+
+    def active_window_id(self):
+        focused = [window["id"] for window in self.window_infos() if window["focused"]]
+        return focused[0] if focused else None
+
+    def wait_until_drawn(self, window):
+        """The shell lists a window before it has drawn it: waits until the screen shows the
+        window's client area, every corner of it, at the same place twice in a row."""
+        seen = []
+
+        def drawn():
+            x, y, width, height = geometry = window.client_geometry()
+            shot = self.screenshot()
+            corners = [shot.pixel(x + i, y + j) for i in (0, width - 1) for j in (0, height - 1)]
+            seen.append(geometry if self.background not in corners else None)
+            return len(seen) >= 2 and seen[-1] is not None and seen[-1] == seen[-2]
+
+        wait_until(drawn, f"window {window.id} to be drawn")
+
+    def keys(self, *combinations):
+        """Presses and releases each combination such as "shift+a": its keys go down in order
+        and up in the reverse order."""
+        for combination in combinations:
+            parts = combination.split("+")
+            self.key_down(*parts)
+            self.key_up(*reversed(parts))
+
+    def key_down(self, *keys):
+        for key in keys:
+            self._key(self.keymap.code(key), True)
+
+    def key_up(self, *keys):
+        for key in keys:
+            self._key(self.keymap.code(key), False)
+
+    def click(self, x, y):
+        raise NotImplementedError("no pointer on the GNOME desktop")
+
+    def activate(self, window):
+        self.eval(f"global.display.list_all_windows().find(w => w.get_id() == {window.id})"
+                  f".activate(global.get_current_time())")
+
+    def close_window(self, window):
+        """Asks the window to close, as its close button or a task list does."""
+        self.eval(f"global.display.list_all_windows().find(w => w.get_id() == {window.id})"
+                  f".delete(global.get_current_time())")
+
+    def clipboard(self):
+        return self.eval("new Promise(done => imports.gi.St.Clipboard.get_default().get_text("
+                         "imports.gi.St.ClipboardType.CLIPBOARD, (_, text) => done(text)))")
+
+    def screenshot(self):
+        from PIL import Image
+
+        path = os.path.join(self.session.folder, "screenshot.png")
+        success, _ = call(self.connection, "org.gnome.Shell.Screenshot",
+                          "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",
+                          "Screenshot", GLib.Variant("(bbs)", (False, False, path)), "(bs)")
+        if not success:
+            raise AssertionError("GNOME Shell took no screenshot")
+        with Image.open(path) as image:
+            rgb = image.convert("RGB")
+        header = f"P6\n{rgb.width} {rgb.height}\n255\n".encode()
+        return Screenshot(header + rgb.tobytes())
+
+    def close(self):
+        self.session.close()
+
+
+class GnomeGameTestCase(DesktopTestCase):
+    """A test on a private headless GNOME Shell."""
+
+    def make_display(self, folder):
+        return GnomeDisplay(folder)
+
+    def assertPlacedByTheCompositor(self, window):
+        """The shell placed the window wholly on the screen, at the size the window fixed."""
+        x, y, width, height = window.client_geometry()
+        self.assertEqual((width, height), DESIGNED_CLIENT_SIZE)
+        self.assertTrue(0 <= x and x + width <= SCREEN_WIDTH and 0 <= y
+                        and y + height <= SCREEN_HEIGHT, f"the window stands at {(x, y)}")

@@ -1,0 +1,165 @@
+"""A private headless GNOME Shell (mutter) on Wayland, for the tests and the benchmarks.
+
+GNOME Shell runs with a virtual monitor on a private session bus and a private system bus
+(private_bus.py), without Xwayland, with settings kept in memory (the defaults, nothing of the
+developer's), in a session mode of the tests that adds one extension, gnome-harness/: it answers
+org.zoddle.Harness.Eval, JavaScript run inside the shell. Once it is up, the overview that GNOME
+opens at log-in is closed and notification banners are held back, as a player would dismiss
+them, so that they cover nothing.
+
+As a script it starts the desktop, prints what its clients need as shell assignments, then
+"# ready", and keeps the desktop until its input closes or it is sent SIGTERM:
+
+    coproc gnome { python3 tests/e2e/gnome_session.py; }
+    while read -r line <&"${gnome[0]}" && [ "$line" != "# ready" ]; do eval "$line"; done
+    ...                                 # WAYLAND_DISPLAY and the session bus are exported
+    kill "$gnome_PID"; wait "$gnome_PID"
+"""
+
+import json
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from private_bus import GLib, MessageBus, call, name_has_owner
+
+SCREEN_WIDTH = 1024
+SCREEN_HEIGHT = 768
+# Long enough for a loaded two-core machine; a desktop that takes longer is a failure.
+START_SECONDS = 40.0
+HARNESS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gnome-harness")
+HARNESS_UUID = "e2e-harness@zoddle"
+MODE = "zoddle-e2e"
+
+
+class GnomeSession:
+    """GNOME Shell headless in a folder of its own, ended by close(). `client_env` is what a
+    program needs to show its windows there."""
+
+    def __init__(self, log_path=None):
+        self.folder = tempfile.mkdtemp(prefix="zoddle-gnome-")
+        self.log_path = log_path or os.path.join(self.folder, "gnome-shell.log")
+        self.shell = None
+        self.buses = []
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
+        runtime = os.path.join(self.folder, "runtime")
+        data = os.path.join(self.folder, "data")
+        os.mkdir(runtime, 0o700)
+        os.makedirs(os.path.join(data, "gnome-shell", "modes"))
+        shutil.copytree(HARNESS, os.path.join(data, "gnome-shell", "extensions", HARNESS_UUID))
+        with open(os.path.join(data, "gnome-shell", "modes", f"{MODE}.json"), "w") as file:
+            json.dump({"parentMode": "user", "enabledExtensions": [HARNESS_UUID]}, file)
+        self.system_bus = MessageBus("system", self.folder)
+        self.buses.append(self.system_bus)
+        self.session_bus = MessageBus("session", self.folder)
+        self.buses.append(self.session_bus)
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.folder,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_DATA_DIRS": f"{data}:/usr/local/share:/usr/share",
+            "XDG_CONFIG_HOME": os.path.join(self.folder, "config"),
+            "DBUS_SESSION_BUS_ADDRESS": self.session_bus.address,
+            "DBUS_SYSTEM_BUS_ADDRESS": self.system_bus.address,
+            "GSETTINGS_BACKEND": "memory",
+            "LANG": "C.UTF-8",
+        }
+        with open(self.log_path, "wb") as log:
+            # A session of its own: close() ends the shell with whatever it started.
+            self.shell = subprocess.Popen(
+                ["gnome-shell", "--headless", "--wayland", "--no-x11", f"--mode={MODE}",
+                 f"--virtual-monitor={SCREEN_WIDTH}x{SCREEN_HEIGHT}"],
+                env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                start_new_session=True)
+        self.connection = self.session_bus.connect()
+        self._wait_for(lambda: name_has_owner(self.connection, "org.zoddle.Harness"),
+                       "the shell and its harness")
+        self.socket = os.path.join(runtime, "wayland-0")
+        self._wait_for(lambda: os.path.exists(self.socket), "the shell's Wayland socket")
+        # The overview opens at the end of the start-up animation.
+        self._wait_for(lambda: self.eval("!imports.ui.main.layoutManager._startingUp"),
+                       "the end of its start-up")
+        self.eval("(imports.ui.main.messageTray.bannerBlocked = true,"
+                  " imports.ui.main.overview.hide())")
+        self._wait_for(lambda: self.eval("!imports.ui.main.overview.visible"),
+                       "the overview to close")
+        self.client_env = {
+            "WAYLAND_DISPLAY": self.socket,
+            "DBUS_SESSION_BUS_ADDRESS": self.session_bus.address,
+            "XDG_CURRENT_DESKTOP": "GNOME",
+            "XDG_SESSION_TYPE": "wayland",
+        }
+
+    def _wait_for(self, condition, what):
+        deadline = time.monotonic() + START_SECONDS
+        while not condition():
+            if self.shell.poll() is not None:
+                raise AssertionError(f"GNOME Shell ended with status {self.shell.returncode} "
+                                     f"while waiting for {what}:\n{self.log()}")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"GNOME Shell did not bring up {what} within "
+                                     f"{START_SECONDS:.0f} s:\n{self.log()}")
+            time.sleep(0.05)
+
+    def log(self):
+        """The end of the shell's log."""
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as file:
+                return file.read()[-6000:]
+        except OSError:
+            return "(no log)"
+
+    def eval(self, expression, timeout=10.0):
+        """The value of a JavaScript expression run inside the shell (awaited when it is a
+        promise), through JSON."""
+        (answer,) = call(self.connection, "org.zoddle.Harness", "/org/zoddle/Harness",
+                         "org.zoddle.Harness", "Eval", GLib.Variant("(s)", (expression,)),
+                         "(s)", timeout=timeout)
+        return json.loads(answer)
+
+    def close(self):
+        if self.shell is not None:
+            try:
+                os.killpg(self.shell.pid, signal.SIGTERM)
+                self.shell.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.shell.pid, signal.SIGKILL)
+                self.shell.wait()
+            except ProcessLookupError:
+                self.shell.wait()
+            self.shell = None
+        for bus in reversed(self.buses):
+            bus.close()
+        self.buses = []
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def serve(session):
+    """Prints the client environment and keeps the session until told to stop."""
+    for name, value in session.client_env.items():
+        print(f"export {name}={shlex.quote(value)}")
+    print("# ready", flush=True)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    try:
+        sys.stdin.read()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    desktop = GnomeSession()
+    try:
+        serve(desktop)
+    finally:
+        desktop.close()
