@@ -10,7 +10,7 @@ them, so that they cover nothing.
 As a script it starts the desktop, prints what its clients need as shell assignments, then
 "# ready", and keeps the desktop until its input closes or it is sent SIGTERM:
 
-    coproc gnome { python3 tests/e2e/gnome_session.py; }
+    coproc gnome { exec python3 tests/e2e/gnome_session.py; }
     while read -r line <&"${gnome[0]}" && [ "$line" != "# ready" ]; do eval "$line"; done
     ...                                 # WAYLAND_DISPLAY and the session bus are exported
     kill "$gnome_PID"; wait "$gnome_PID"
@@ -150,16 +150,20 @@ def serve(session):
     for name, value in session.client_env.items():
         print(f"export {name}={shlex.quote(value)}")
     print("# ready", flush=True)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    try:
-        sys.stdin.read()
-    except KeyboardInterrupt:
-        pass
+    sys.stdin.read()
 
 
-if __name__ == "__main__":
-    desktop = GnomeSession()
+def run_as_script(start):
+    """Starts a desktop with `start()` and serves it until its input closes or a signal ends
+    it; the desktop is closed either way."""
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, lambda *_: sys.exit(0))
+    desktop = start()
     try:
         serve(desktop)
     finally:
         desktop.close()
+
+
+if __name__ == "__main__":
+    run_as_script(GnomeSession)
