@@ -185,13 +185,16 @@ class PicturesHelperTest(PictureFilesTestCase):
             self.assertGamePicture(os.path.join(target, f"DATA{k}.bmp"),
                                    {**CROPPED, BOTTOM_POINT: BOTTOM_COLOURS[k]})
 
-    def test_helper_writes_into_the_current_folder_by_default(self):
-        """Without a folder the pictures go where the helper was called."""
+    def test_helper_writes_into_the_players_own_folder_by_default(self):
+        """Without a folder the pictures go into the player's own picture folder, made anew."""
         sources = self.make_sources()
+        home = self.path("home")
+        os.mkdir(home)
         result = subprocess.run([HELPER, *sources], cwd=self.folder, capture_output=True,
-                                text=True)
+                                text=True, env={"PATH": os.environ["PATH"], "HOME": home})
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertGamePicture(self.path("DATA5.bmp"), {BOTTOM_POINT: BOTTOM_COLOURS[5]})
+        self.assertGamePicture(os.path.join(home, ".local/share/zoddle/pictures/DATA5.bmp"),
+                               {BOTTOM_POINT: BOTTOM_COLOURS[5]})
 
     def test_bad_input_writes_nothing_and_says_why(self):
         """Each bad call fails with a message and leaves the folder exactly as it was: an old
@@ -199,14 +202,14 @@ class PicturesHelperTest(PictureFilesTestCase):
         sources = self.make_sources()
         target = self.path("set")
         os.mkdir(target)
-        with open(self.path("notes.png"), "w") as file:
-            file.write("not a picture")
+        with open(self.path("broken.png"), "wb") as file:
+            file.write(b"\x89PNG\r\n\x1a\nnot a picture beyond its first bytes")
         with open(self.path("plain-file"), "w") as file:
             file.write("not a folder")
         cases = [
             ("a missing image", [*sources[:2], self.path("gone.png"), *sources[3:], target],
              ["image 3", "does not exist"]),
-            ("an unreadable image", [*sources[:4], self.path("notes.png"), target],
+            ("a broken image", [*sources[:4], self.path("broken.png"), target],
              ["image 5", "cannot be read as a picture"]),
             ("four images", [*sources[:4]], ["was given 4 argument"]),
             ("seven arguments", [*sources, target, target], ["was given 7 argument"]),
