@@ -55,10 +55,15 @@ endfunction()
 # description, paragraphs apart by an empty line.
 function(zoddle_appstream_description metainfo out)
     file(READ ${metainfo} xml)
-    if(NOT xml MATCHES "<description>(.*)</description>")
+    # The component's own description comes first; each release has one of its own further on.
+    string(FIND "${xml}" "<description>" start)
+    string(FIND "${xml}" "</description>" end)
+    if(start EQUAL -1 OR end LESS start)
         message(FATAL_ERROR "${metainfo} has no description")
     endif()
-    set(description "${CMAKE_MATCH_1}")
+    math(EXPR start "${start} + 13")
+    math(EXPR length "${end} - ${start}")
+    string(SUBSTRING "${xml}" ${start} ${length} description)
     # The paragraphs become a list, which splits at ";".
     string(ASCII 31 semicolon)
     string(REPLACE ";" "${semicolon}" description "${description}")

@@ -8,7 +8,8 @@
 # The messages are Japanese: a UTF-8 locale lets man pick a device that has their glyphs.
 set(ENV{LC_ALL} C.UTF-8)
 set(ENV{MANWIDTH} 80)
-execute_process(COMMAND man --warnings -l ${PAGE}
+# As lintian renders it: an empty MANROFFSEQ leaves the preprocessors to the page's first line.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env MANROFFSEQ= man --warnings -l ${PAGE}
     RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "man --warnings -l ${PAGE} (status ${status}):\n${warnings}")
