@@ -1,5 +1,5 @@
 """Real key events on a Wayland compositor: a client of zwp_virtual_keyboard_v1 that speaks the
-Wayland wire protocol itself over the compositor's socket.
+Wayland wire protocol itself (wayland_wire.py) over the compositor's socket.
 
 It uploads a real XKB keymap (a layout as `xkbcli compile-keymap` builds it, the US one unless
 told, with optional XKB options such as "ctrl:nocaps"; another may follow while programs run)
@@ -14,25 +14,19 @@ Keys are named by the keysym of their first level ("a", "F5", "Return", "Shift_R
 shorthands "shift", "ctrl" and "alt" for the left keys, or by the keymap's key name ("<CAPS>").
 """
 
-import array
 import ctypes
 import os
 import re
-import socket
 import struct
 import subprocess
 import time
 
+from wayland_wire import ProtocolError, WaylandClient
 from zoddle_e2e import desktop_environment
 
 SHORTHANDS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}
 KEYMAP_FORMAT_XKB_V1 = 1
 PRESSED, RELEASED = 1, 0
-DISPLAY_ID = 1
-
-
-class ProtocolError(RuntimeError):
-    pass
 
 
 class Keymap:
@@ -131,40 +125,24 @@ class XkbState:
         self._xkb().xkb_state_unref(self.state)
 
 
-def _string(text):
-    data = text.encode() + b"\0"
-    return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
-
-
 class VirtualKeyboard:
     """A virtual keyboard on the compositor's seat, closed by close()."""
 
     def __init__(self, socket_path, keymap=None, timeout=10.0):
         self.keymap = keymap or Keymap.us()
         self.state = XkbState(self.keymap)
-        self.timeout = timeout
-        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.socket.settimeout(timeout)
-        self.socket.connect(socket_path)
-        self.received = b""
-        self.next_id = 2
+        self.wire = WaylandClient(socket_path, timeout)
         self.held = []
         self.started = time.monotonic()
-
-        registry = self._new_id()
-        self._send(DISPLAY_ID, 1, struct.pack("<I", registry))
-        globals_ = {}
-        self._roundtrip(on_event=lambda obj, opcode, body: obj == registry and opcode == 0
-                        and globals_.update([self._parse_global(body)]))
-        if "zwp_virtual_keyboard_manager_v1" not in globals_ or "wl_seat" not in globals_:
-            raise ProtocolError("the compositor offers no seat or no virtual keyboards")
-        seat = self._bind(registry, globals_["wl_seat"], "wl_seat", 1)
-        manager = self._bind(registry, globals_["zwp_virtual_keyboard_manager_v1"],
-                             "zwp_virtual_keyboard_manager_v1", 1)
-        self.keyboard = self._new_id()
-        self._send(manager, 0, struct.pack("<II", seat, self.keyboard))
+        if "zwp_virtual_keyboard_manager_v1" not in self.wire.globals:
+            self.wire.close()
+            raise ProtocolError("the compositor offers no virtual keyboards")
+        seat = self.wire.bind("wl_seat", 1)
+        manager = self.wire.bind("zwp_virtual_keyboard_manager_v1", 1)
+        self.keyboard = self.wire.new_id()
+        self.wire.send(manager, 0, struct.pack("<II", seat, self.keyboard))
         self._upload_keymap()
-        self._roundtrip()
+        self.wire.roundtrip()
 
     # Keys.
 
@@ -192,90 +170,39 @@ class VirtualKeyboard:
         # Keys held through the change stay held, as on a compositor's own keyboard.
         self.state = XkbState(keymap, self.held)
         self._upload_keymap()
-        self._roundtrip()
+        self.wire.roundtrip()
 
     def close(self):
         try:
             for code in reversed(list(self.held)):
                 self._key(code, RELEASED)
-            self._send(self.keyboard, 3, b"")
-            self._roundtrip()
+            self.wire.send(self.keyboard, 3, b"")
+            self.wire.roundtrip()
         except (OSError, ProtocolError):
             pass
         finally:
             self.state.close()
-            self.socket.close()
+            self.wire.close()
 
     def _key(self, code, state):
         milliseconds = int((time.monotonic() - self.started) * 1000) & 0xFFFFFFFF
-        self._send(self.keyboard, 1, struct.pack("<III", milliseconds, code, state))
+        self.wire.send(self.keyboard, 1, struct.pack("<III", milliseconds, code, state))
         if state == PRESSED and code not in self.held:
             self.held.append(code)
             self.state.update(code, state)
         elif state == RELEASED and code in self.held:
             self.held.remove(code)
             self.state.update(code, state)
-        self._send(self.keyboard, 2, struct.pack("<IIII", *self.state.modifiers()))
+        self.wire.send(self.keyboard, 2, struct.pack("<IIII", *self.state.modifiers()))
         # Once the compositor has answered, it has passed the key on to the focused client.
-        self._roundtrip()
-
-    # The wire protocol.
-
-    def _new_id(self):
-        self.next_id += 1
-        return self.next_id - 1
-
-    def _send(self, object_id, opcode, body, fds=()):
-        message = struct.pack("<IHH", object_id, opcode, 8 + len(body)) + body
-        ancillary = [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array("i", fds))] if fds else []
-        self.socket.sendmsg([message], ancillary)
-
-    def _bind(self, registry, name_and_version, interface, version):
-        name, offered = name_and_version
-        new = self._new_id()
-        self._send(registry, 0, struct.pack("<I", name) + _string(interface)
-                   + struct.pack("<II", min(version, offered), new))
-        return new
-
-    @staticmethod
-    def _parse_global(body):
-        name, length = struct.unpack_from("<II", body)
-        interface = body[8 : 8 + length - 1].decode()
-        (version,) = struct.unpack_from("<I", body, 8 + length + (-length % 4))
-        return interface, (name, version)
+        self.wire.roundtrip()
 
     def _upload_keymap(self):
         data = self.keymap.text.encode() + b"\0"
         descriptor = os.memfd_create("zoddle-keymap", os.MFD_CLOEXEC)
         try:
             os.write(descriptor, data)
-            self._send(self.keyboard, 0, struct.pack("<II", KEYMAP_FORMAT_XKB_V1, len(data)),
-                       fds=[descriptor])
+            self.wire.send(self.keyboard, 0,
+                           struct.pack("<II", KEYMAP_FORMAT_XKB_V1, len(data)), fds=[descriptor])
         finally:
             os.close(descriptor)
-
-    def _roundtrip(self, on_event=None):
-        callback = self._new_id()
-        self._send(DISPLAY_ID, 0, struct.pack("<I", callback))
-        deadline = time.monotonic() + self.timeout
-        while True:
-            while len(self.received) >= 8:
-                object_id, opcode, size = struct.unpack_from("<IHH", self.received)
-                if len(self.received) < size:
-                    break
-                body = self.received[8:size]
-                self.received = self.received[size:]
-                if object_id == DISPLAY_ID and opcode == 0:
-                    failed, code = struct.unpack_from("<II", body)
-                    message = body[12:].split(b"\0")[0].decode(errors="replace")
-                    raise ProtocolError(f"object {failed}, error {code}: {message}")
-                if object_id == callback:
-                    return
-                if on_event:
-                    on_event(object_id, opcode, body)
-            if time.monotonic() > deadline:
-                raise ProtocolError("the compositor did not answer")
-            chunk = self.socket.recv(65536)
-            if not chunk:
-                raise ProtocolError("the compositor closed the connection")
-            self.received += chunk
