@@ -10,18 +10,15 @@ shell's own clipboard.
 
 import os
 
+from compositor_desktop import UNUSED_KEY, CompositorDisplay, CompositorGameTestCase
 from gnome_session import SCREEN_HEIGHT, SCREEN_WIDTH, GnomeSession
 from private_bus import GLib, call, own_name
 from wayland_keyboard import Keymap
-from zoddle_e2e import DesktopTestCase, Screenshot, desktop_environment, wait_until
+from zoddle_e2e import Screenshot, desktop_environment
 
-# The game window's client area at 96 pixels per inch.
-DESIGNED_CLIENT_SIZE = (197, 175)
 # What Qt's own title bar and borders (its bradient decoration) add around the client area
 # where the compositor draws none: left, top, right, bottom.
 QT_TITLE_BAR = (3, 30, 3, 3)
-# An evdev key no program here uses: F24.
-UNUSED_KEY = 194
 
 # Each window of the shell as the tests read it.
 WINDOWS = """global.get_window_actors().map(actor => actor.meta_window).map(w => ({
@@ -66,7 +63,7 @@ class GnomeWindow:
         return x + left, y + top, width - left - right, height - top - bottom
 
 
-class GnomeDisplay:
+class GnomeDisplay(CompositorDisplay):
     """A headless GNOME Shell with a remote-desktop keyboard, ended by close()."""
 
     def __init__(self, folder):
@@ -114,28 +111,6 @@ class GnomeDisplay:
         focused = [window["id"] for window in self.window_infos() if window["focused"]]
         return focused[0] if focused else None
 
-    def wait_until_drawn(self, window):
-        """The shell lists a window before it has drawn it: waits until the screen shows the
-        window's client area, every corner of it, at the same place twice in a row."""
-        seen = []
-
-        def drawn():
-            x, y, width, height = geometry = window.client_geometry()
-            shot = self.screenshot()
-            corners = [shot.pixel(x + i, y + j) for i in (0, width - 1) for j in (0, height - 1)]
-            seen.append(geometry if self.background not in corners else None)
-            return len(seen) >= 2 and seen[-1] is not None and seen[-1] == seen[-2]
-
-        wait_until(drawn, f"window {window.id} to be drawn")
-
-    def keys(self, *combinations):
-        """Presses and releases each combination such as "shift+a": its keys go down in order
-        and up in the reverse order."""
-        for combination in combinations:
-            parts = combination.split("+")
-            self.key_down(*parts)
-            self.key_up(*reversed(parts))
-
     def key_down(self, *keys):
         for key in keys:
             self._key(self.keymap.code(key), True)
@@ -143,9 +118,6 @@ class GnomeDisplay:
     def key_up(self, *keys):
         for key in keys:
             self._key(self.keymap.code(key), False)
-
-    def click(self, x, y):
-        raise NotImplementedError("no pointer on the GNOME desktop")
 
     def activate(self, window):
         self.eval(f"global.display.list_all_windows().find(w => w.get_id() == {window.id})"
@@ -178,15 +150,8 @@ class GnomeDisplay:
         self.session.close()
 
 
-class GnomeGameTestCase(DesktopTestCase):
+class GnomeGameTestCase(CompositorGameTestCase):
     """A test on a private headless GNOME Shell."""
 
     def make_display(self, folder):
         return GnomeDisplay(folder)
-
-    def assertPlacedByTheCompositor(self, window):
-        """The shell placed the window wholly on the screen, at the size the window fixed."""
-        x, y, width, height = window.client_geometry()
-        self.assertEqual((width, height), DESIGNED_CLIENT_SIZE)
-        self.assertTrue(0 <= x and x + width <= SCREEN_WIDTH and 0 <= y
-                        and y + height <= SCREEN_HEIGHT, f"the window stands at {(x, y)}")

@@ -18,20 +18,16 @@ As a script it starts the desktop, prints what its clients need as shell assignm
 
 import json
 import os
-import shlex
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
-import time
 
 from private_bus import GLib, MessageBus, call, name_has_owner
+from headless import run_as_script, wait_for_start
 
 SCREEN_WIDTH = 1024
 SCREEN_HEIGHT = 768
-# Long enough for a loaded two-core machine; a desktop that takes longer is a failure.
-START_SECONDS = 40.0
 HARNESS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gnome-harness")
 HARNESS_UUID = "e2e-harness@zoddle"
 MODE = "zoddle-e2e"
@@ -102,23 +98,7 @@ class GnomeSession:
         }
 
     def _wait_for(self, condition, what):
-        deadline = time.monotonic() + START_SECONDS
-        while not condition():
-            if self.shell.poll() is not None:
-                raise AssertionError(f"GNOME Shell ended with status {self.shell.returncode} "
-                                     f"while waiting for {what}:\n{self.log()}")
-            if time.monotonic() > deadline:
-                raise AssertionError(f"GNOME Shell did not bring up {what} within "
-                                     f"{START_SECONDS:.0f} s:\n{self.log()}")
-            time.sleep(0.05)
-
-    def log(self):
-        """The end of the shell's log."""
-        try:
-            with open(self.log_path, encoding="utf-8", errors="replace") as file:
-                return file.read()[-6000:]
-        except OSError:
-            return "(no log)"
+        wait_for_start(self.shell, "GNOME Shell", self.log_path, condition, what)
 
     def eval(self, expression, timeout=10.0):
         """The value of a JavaScript expression run inside the shell (awaited when it is a
@@ -143,26 +123,6 @@ class GnomeSession:
             bus.close()
         self.buses = []
         shutil.rmtree(self.folder, ignore_errors=True)
-
-
-def serve(session):
-    """Prints the client environment and keeps the session until told to stop."""
-    for name, value in session.client_env.items():
-        print(f"export {name}={shlex.quote(value)}")
-    print("# ready", flush=True)
-    sys.stdin.read()
-
-
-def run_as_script(start):
-    """Starts a desktop with `start()` and serves it until its input closes or a signal ends
-    it; the desktop is closed either way."""
-    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
-        signal.signal(number, lambda *_: sys.exit(0))
-    desktop = start()
-    try:
-        serve(desktop)
-    finally:
-        desktop.close()
 
 
 if __name__ == "__main__":

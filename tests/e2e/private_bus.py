@@ -83,7 +83,10 @@ def call(connection, name, path, interface, method, arguments=None, reply=None, 
     reply_type = GLib.VariantType(reply) if reply else None
     milliseconds = int(timeout * 1000)
     if fds:
-        fd_list = Gio.UnixFDList.new_from_array(list(fds))
+        # The list sends duplicates: the caller still owns and closes its descriptors.
+        fd_list = Gio.UnixFDList.new()
+        for fd in fds:
+            fd_list.append(fd)
         result, _ = connection.call_with_unix_fd_list_sync(
             name, path, interface, method, arguments, reply_type, Gio.DBusCallFlags.NONE,
             milliseconds, fd_list, None)

@@ -8,6 +8,7 @@ import subprocess
 import time
 
 from gnome_desktop import GnomeGameTestCase
+from kde_desktop import KdeGameTestCase
 from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import (SIGHUP, SIGTERM, WAIT_SECONDS, GameTestCase, all_pictures, bmp_file,
                         wait_until, PICTURE_COLOURS)
@@ -358,3 +359,7 @@ class WaylandStartupTest(WaylandStartupScenarios, WaylandGameTestCase):
 
 class GnomeStartupTest(WaylandStartupScenarios, GnomeGameTestCase):
     """On GNOME."""
+
+
+class KdeStartupTest(WaylandStartupScenarios, KdeGameTestCase):
+    """On KDE Plasma."""

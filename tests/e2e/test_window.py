@@ -6,6 +6,7 @@ import os
 import time
 
 from gnome_desktop import GnomeGameTestCase
+from kde_desktop import KdeGameTestCase
 from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import GameTestCase, all_pictures
 
@@ -186,6 +187,13 @@ class WaylandWindowTest(WindowScenarios, WaylandGameTestCase):
 
 class GnomeWindowTest(WindowScenarios, GnomeGameTestCase):
     """On GNOME, keys only."""
+
+    def assertPlaced(self, window):
+        self.assertPlacedByTheCompositor(window)
+
+
+class KdeWindowTest(WindowScenarios, KdeGameTestCase):
+    """On KDE Plasma, keys only."""
 
     def assertPlaced(self, window):
         self.assertPlacedByTheCompositor(window)

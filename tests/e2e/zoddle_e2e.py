@@ -2,11 +2,12 @@
 
 `GameTestCase` gives each test a private X server (Xvfb, on a display number it picks itself)
 with openbox; `wayland_desktop.WaylandGameTestCase` gives it a headless Wayland compositor
-(sway) instead, and `gnome_desktop.GnomeGameTestCase` a headless GNOME Shell. A test starts the
-program in a fresh working directory holding the picture files it chooses, drives it with real
-key events (X: xdotool, through the XTEST extension; sway: a virtual keyboard,
-wayland_keyboard.py; GNOME: mutter's remote-desktop keyboard) and reads what the player would see: window captions,
-window placement, and screenshots of the whole screen. Scenarios written against `Game` and
+(sway) instead, `gnome_desktop.GnomeGameTestCase` a headless GNOME Shell and
+`kde_desktop.KdeGameTestCase` a headless KWin. A test starts the program in a fresh working
+directory holding the picture files it chooses, drives it with real key events (X: xdotool,
+through the XTEST extension; sway: a virtual keyboard, wayland_keyboard.py; GNOME: mutter's
+remote-desktop keyboard; KDE: KWin's fake input) and reads what the player would see: window
+captions, window placement, and screenshots of the whole screen. Scenarios written against `Game` and
 `Window` run on either desktop; mouse clicks are X11's alone.
 
     class MyTest(zoddle_e2e.GameTestCase):
