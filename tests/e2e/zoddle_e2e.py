@@ -7,8 +7,8 @@ with openbox; `wayland_desktop.WaylandGameTestCase` gives it a headless Wayland 
 directory holding the picture files it chooses, drives it with real key events (X: xdotool,
 through the XTEST extension; sway: a virtual keyboard, wayland_keyboard.py; GNOME: mutter's
 remote-desktop keyboard; KDE: KWin's fake input) and reads what the player would see: window
-captions, window placement, and screenshots of the whole screen. Scenarios written against `Game` and
-`Window` run on either desktop; mouse clicks are X11's alone.
+captions, window placement, and screenshots of the whole screen. Scenarios written against
+`Game` and `Window` run on every desktop; mouse clicks are X11's alone.
 
     class MyTest(zoddle_e2e.GameTestCase):
         def test_something(self):
