@@ -130,7 +130,7 @@ class GnomeDisplay(CompositorDisplay):
 
     def clipboard(self):
         return self.eval("new Promise(done => imports.gi.St.Clipboard.get_default().get_text("
-                         "imports.gi.St.ClipboardType.CLIPBOARD, (_, text) => done(text)))")
+                         "imports.gi.St.ClipboardType.CLIPBOARD, (_, text) => done(text ?? \"\")))")
 
     def screenshot(self):
         from PIL import Image
