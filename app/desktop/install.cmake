@@ -32,17 +32,20 @@ zoddle_install_path("${ZODDLE_GAMESDIR}" games)
 zoddle_install_path("${ZODDLE_DATADIR}" data)
 zoddle_install_path("${ZODDLE_LIBEXECDIR}" libexec)
 set(launcher "${libexec}/zoddle/start-from-menu")
+# Written in a folder of this installation's own: installations under other prefixes (a package
+# and a test's, say) may run at the same time.
+string(RANDOM LENGTH 16 token)
+set(written "${ZODDLE_DESKTOP_BINARY}/install-${token}")
 
 zoddle_shell_word("${games}/zoddle" ZODDLE_PROGRAM)
 zoddle_shell_word("${data}/zoddle" ZODDLE_SAMPLES)
-configure_file("${ZODDLE_DESKTOP_SOURCE}/start-from-menu.in"
-    "${ZODDLE_DESKTOP_BINARY}/start-from-menu" @ONLY)
-file(INSTALL "${ZODDLE_DESKTOP_BINARY}/start-from-menu" DESTINATION "${libexec}/zoddle"
+configure_file("${ZODDLE_DESKTOP_SOURCE}/start-from-menu.in" "${written}/start-from-menu" @ONLY)
+file(INSTALL "${written}/start-from-menu" DESTINATION "${libexec}/zoddle"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
         WORLD_EXECUTE)
 
 zoddle_exec_word("${launcher}" ZODDLE_LAUNCHER)
 configure_file("${ZODDLE_DESKTOP_SOURCE}/org.zoddle.Zoddle.desktop.in"
-    "${ZODDLE_DESKTOP_BINARY}/org.zoddle.Zoddle.desktop" @ONLY)
-file(INSTALL "${ZODDLE_DESKTOP_BINARY}/org.zoddle.Zoddle.desktop"
-    DESTINATION "${data}/applications")
+    "${written}/org.zoddle.Zoddle.desktop" @ONLY)
+file(INSTALL "${written}/org.zoddle.Zoddle.desktop" DESTINATION "${data}/applications")
+file(REMOVE_RECURSE "${written}")

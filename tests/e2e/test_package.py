@@ -104,13 +104,10 @@ class LintianTest(unittest.TestCase):
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
 
-class PackageTest(GameTestCase):
+class MenuTestCase(GameTestCase):
+    """Starts an installed desktop entry as a desktop's menu does, on the test's X desktop."""
 
     def setUp(self):
-        if os.geteuid() != 0 or shutil.which("apt-get") is None:
-            self.skipTest("installing a package needs root and apt-get")
-        if installed(PACKAGE):
-            self.skipTest("zoddle is installed on this machine already; left alone")
         super().setUp()
         # The game that gio starts is left to this process when gio ends, to be waited for.
         libc = ctypes.CDLL(None, use_errno=True)
@@ -120,17 +117,13 @@ class PackageTest(GameTestCase):
         # The player's home: no own picture folder yet.
         self.home = self.display.env["HOME"]
 
-    def install(self):
-        deb = build_package(self.folder)
-        self.addCleanup(run, "dpkg", "--purge", PACKAGE)
-        run("apt-get", "install", "-y", "-qq", "--no-install-recommends", deb)
-
-    def launch_from_menu(self, environment=None):
-        """Starts the installed desktop entry as a desktop's menu does, with the desktop's
-        environment and `environment` over it; returns the game once it shows a window."""
+    def launch_from_menu(self, environment=None, entry=DESKTOP_ENTRY, program=PROGRAM):
+        """Starts the desktop entry with gio launch, with the desktop's environment and
+        `environment` over it; returns the game, which must be `program`, once it shows a
+        window."""
         stderr, stderr_path = tempfile.mkstemp(dir=self.folder, prefix="stderr-", suffix=".txt")
         with os.fdopen(stderr, "wb") as file:
-            subprocess.run(["gio", "launch", DESKTOP_ENTRY], stdout=subprocess.DEVNULL,
+            subprocess.run(["gio", "launch", entry], stdout=subprocess.DEVNULL,
                            stderr=file, env=dict(self.display.env, **(environment or {})),
                            check=True, timeout=WAIT_SECONDS)
 
@@ -142,8 +135,57 @@ class PackageTest(GameTestCase):
         pid = int(wait_until(game_pid, "the game's first window"))
         game = LaunchedGame(self.display, pid, stderr_path)
         self.games.append(game)
-        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), PROGRAM)
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), program)
         return game
+
+
+class InstalledByHandTest(MenuTestCase):
+
+    def test_the_entry_starts_the_game_under_any_prefix(self):
+        """`cmake --install` under a prefix holding what the shell and the entry's Exec key
+        quote (spaces, quotes, $) gives a valid entry that starts the game from there, on the
+        samples and then on the set its helper puts into the player's own folder."""
+        prefix = os.path.join(self.folder, "it's \"my\" $HOME")
+        build = os.path.dirname(os.environ["ZODDLE_CPACK_CONFIG"])
+        run("cmake", "--install", build, "--prefix", prefix)
+        entry = os.path.join(prefix, "share", "applications", os.path.basename(DESKTOP_ENTRY))
+        run("desktop-file-validate", entry)
+        program = os.path.join(prefix, "games", "zoddle")
+
+        game = self.launch_from_menu(entry=entry, program=program)
+        self.assertEqual(game.folder, os.path.join(prefix, "share", "zoddle"))
+        self.play_one_point(game)
+
+        run(os.path.join(prefix, "games", "zoddle-pictures"), "--samples", env=self.display.env)
+        game = self.launch_from_menu(entry=entry, program=program)
+        self.assertEqual(game.folder, os.path.join(self.home, ".local", "share", "zoddle",
+                                                   "pictures"))
+        self.play_one_point(game)
+
+    def play_one_point(self, game):
+        """The game window comes without a box, takes a point and closes."""
+        window = game.wait_for_window(caption="Zoddle")
+        self.assertEqual(len(game.visible_windows()), 1, "a box came up")
+        game.key_down("shift", "ctrl")
+        game.wait_for_slider(window, 6)
+        game.key_up("ctrl", "shift")
+        game.keys("alt+F4")
+        self.assertEqual(game.wait_for_exit(), 0)
+
+
+class PackageTest(MenuTestCase):
+
+    def setUp(self):
+        if os.geteuid() != 0 or shutil.which("apt-get") is None:
+            self.skipTest("installing a package needs root and apt-get")
+        if installed(PACKAGE):
+            self.skipTest("zoddle is installed on this machine already; left alone")
+        super().setUp()
+
+    def install(self):
+        deb = build_package(self.folder)
+        self.addCleanup(run, "dpkg", "--purge", PACKAGE)
+        run("apt-get", "install", "-y", "-qq", "--no-install-recommends", deb)
 
     def test_the_installed_package_starts_from_its_desktop_entry(self):
         """The package installs a game that plays from its desktop entry, on X11 and Wayland."""
