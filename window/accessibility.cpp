@@ -16,6 +16,22 @@ namespace {
 
 AnnouncementSink redirectedTo = nullptr;
 
+// What renameAudibly watches for while Qt makes a change.
+const QObject* watchedObject = nullptr;
+bool qtAnnouncedName = false;
+QAccessible::UpdateHandler passedOnTo = nullptr;
+
+// Notes Qt's own announcement of the watched object's name, and hands every event on as if
+// nobody watched: to whoever handled them before, or to the platform's bridge.
+void watchAndPassOn(QAccessibleEvent* event)
+{
+    if (event->object() == watchedObject && event->type() == QAccessible::NameChanged)
+        qtAnnouncedName = true;
+    QAccessible::installUpdateHandler(passedOnTo);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(watchAndPassOn);
+}
+
 // Qt describes a plain QWidget as a client area, even as a top-level window, and knows nothing
 // of what the picture view shows. Only the game's own classes are answered here; every other
 // class falls through to Qt's interfaces.
@@ -48,6 +64,18 @@ void announceNameChange(QObject* object)
         return;
     QAccessibleEvent event(object, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void renameAudibly(QObject* object, const std::function<void()>& rename)
+{
+    watchedObject = object;
+    qtAnnouncedName = false;
+    passedOnTo = QAccessible::installUpdateHandler(watchAndPassOn);
+    rename();
+    QAccessible::installUpdateHandler(passedOnTo);
+    watchedObject = nullptr;
+    if (!qtAnnouncedName)
+        announceNameChange(object);
 }
 
 AnnouncementSink redirectAnnouncements(AnnouncementSink sink)

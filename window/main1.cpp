@@ -117,9 +117,7 @@ void TForm1::SetCaptionText(const std::string& text)
     const QString caption = QString::fromStdString(text);
     if (caption == windowTitle())
         return;
-    setWindowTitle(caption);
-    // Qt reads the new title when asked but does not announce it.
-    window::announceNameChange(this);
+    window::renameAudibly(this, [&] { setWindowTitle(caption); });
 }
 
 void TForm1::setVisible(bool visible)

@@ -232,11 +232,14 @@ class AccessibilityTest(GameTestCase):
         self.assertEqual([value for _, value in self.heard(VALUE_CHANGE, "slider")],
                          [6, 7, 8, 9, 10])
 
-        # F5 gives back the title and the slider's middle.
+        # F5 gives back the title and the slider's middle, each said once.
         self.game.keys("F5")
-        self.assertEqual(self.wait_to_hear(NAME_CHANGE, "frame", 2)[1], ("Zoddle", None))
-        self.assertEqual(self.wait_to_hear(VALUE_CHANGE, "slider", 6)[5], ("Score", 5))
+        self.wait_to_hear(NAME_CHANGE, "frame", 2)
+        self.wait_to_hear(VALUE_CHANGE, "slider", 6)
         self.game.wait_for_caption(self.window, "Zoddle")
+        session.listen_for(0.5)
+        self.assertEqual(self.heard(NAME_CHANGE, "frame"), [("1P WIN", None), ("Zoddle", None)])
+        self.assertEqual(self.heard(VALUE_CHANGE, "slider")[5:], [("Score", 5)])
 
     def test_a_move_by_hand_is_heard(self):
         """A move of the slider by the mouse is announced with the new score."""

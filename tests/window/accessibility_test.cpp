@@ -8,24 +8,34 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
+// Shows the names heard as text in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
-// Stands in for a listening screen reader: records the game's announcements, each with the
-// name a reader asking back at that moment would hear.
+// Stands in for a listening screen reader: records every announcement of a new name, the game's
+// own and those Qt makes itself, each with the name a reader asking back at that moment would
+// hear.
 class AnnouncementRecorder
 {
 public:
     AnnouncementRecorder()
     {
         current = this;
-        previous = window::redirectAnnouncements(&record);
+        previousSink = window::redirectAnnouncements(&recordGames);
+        previousHandler = QAccessible::installUpdateHandler(&recordQts);
     }
     ~AnnouncementRecorder()
     {
-        window::redirectAnnouncements(previous);
+        QAccessible::installUpdateHandler(previousHandler);
+        window::redirectAnnouncements(previousSink);
         current = nullptr;
     }
     AnnouncementRecorder(const AnnouncementRecorder&) = delete;
@@ -36,7 +46,7 @@ public:
     {
         std::vector<QString> names;
         for (const Announcement& heard : announcements) {
-            if (heard.object == object && heard.type == QAccessible::NameChanged)
+            if (heard.object == object)
                 names.push_back(heard.name);
         }
         return names;
@@ -47,19 +57,31 @@ private:
     struct Announcement
     {
         const QObject* object;
-        QAccessible::Event type;
         QString name;
     };
 
     static inline AnnouncementRecorder* current = nullptr;
-    window::AnnouncementSink previous = nullptr;
+    window::AnnouncementSink previousSink = nullptr;
+    QAccessible::UpdateHandler previousHandler = nullptr;
     std::vector<Announcement> announcements;
 
-    static void record(QObject* object, QAccessible::Event type)
+    static void recordGames(QObject* object, QAccessible::Event type)
     {
+        current->record(object, type);
+    }
+    // Qt 6.8 hands its own events to the handler even on the offscreen platform, which has no
+    // bridge; Qt 6.4 makes none for a new title.
+    static void recordQts(QAccessibleEvent* event)
+    {
+        current->record(event->object(), event->type());
+    }
+
+    void record(QObject* object, QAccessible::Event type)
+    {
+        if (type != QAccessible::NameChanged || object == nullptr)
+            return;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
-        current->announcements.push_back(
-            {object, type, iface ? iface->text(QAccessible::Name) : QString()});
+        announcements.push_back({object, iface ? iface->text(QAccessible::Name) : QString()});
     }
 };
 
@@ -77,6 +99,13 @@ QString spoken(window::Moment moment)
 class AccessibilityTest : public FormTest
 {
 protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        // What the bout changes only: Qt 6.8 also announces the title the window was made with.
+        screenReader.clear();
+    }
+
     AnnouncementRecorder screenReader;
 };
 
@@ -152,7 +181,8 @@ TEST_F(AccessibilityTest, AutoRepeatedKeySaysNothingNew)
     EXPECT_EQ(screenReader.announcedNames(form->Image1), expected);
 }
 
-// The caption's changes are announced with the new name; setting the same caption is not.
+// Each new caption is heard once, whether Qt or the game announces it; the same caption again
+// is not heard.
 TEST_F(AccessibilityTest, AnnouncesEachNewCaption)
 {
     for (const char* caption : {"1P WIN", "1P WIN", "Zoddle", "Zoddle", "2P WIN"})
