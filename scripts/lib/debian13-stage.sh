@@ -16,8 +16,9 @@ ensure_packages "$ROOT/scripts/lib/packages-debian13-stage.txt"
 
 cache="${ZODDLE_CACHE:-/var/cache/zoddle}/debian13"
 chroot_dir="$cache/root"
-# What has nothing to do with Debian 13's desktops: the package's checks and the picture helper.
-not_here='^e2e\.test_(package|pictures_helper)\.'
+# The X11 and sway scenarios only: not the package's checks, the picture helper, nor GNOME's
+# and KDE's desktops, whose packages the chroot leaves out.
+not_here='^e2e\.(test_(package|pictures_helper)\.|[a-z_]+\.(Gnome|Kde))'
 
 # The long steps run in a process group of their own, waited for in the background: a signal
 # then ends the wait at once, and the clean-up ends the whole group by its id.
