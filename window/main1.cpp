@@ -150,6 +150,17 @@ bool TForm1::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void TForm1::changeEvent(QEvent* event)
+{
+    // The frame is fixed, but where Qt draws the title bar itself (on Wayland compositors that
+    // draw none, such as GNOME's) it shows a maximise button whatever the window's flags, and
+    // that button asks the compositor for the maximised state. Qt has no public way to hide the
+    // button, so the window turns down the state as soon as it is told of it.
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    QWidget::changeEvent(event);
+}
+
 QMargins TForm1::frameMargins() const
 {
     // The platform window asks the window manager afresh; the widget may hold an older answer.

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -69,6 +70,19 @@ TEST_F(FormTest, CentresOnceWhenFirstShown)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_EQ(form->frameGeometry().topLeft(), screen.topLeft() + QPoint(7, 9));
+}
+
+// Asked for the maximised state, as the maximise button of a title bar that Qt draws itself
+// asks, the window stays as it was: normal, at its size and place.
+TEST_F(FormTest, TurnsDownTheMaximisedState)
+{
+    const QRect before = form->geometry();
+    form->windowHandle()->setWindowStates(
+        form->windowHandle()->windowStates() ^ Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(form->windowHandle()->windowStates(), Qt::WindowNoState);
+    EXPECT_EQ(form->geometry(), before);
 }
 
 // ShowPicture puts game picture n on view, whichever was shown before.
