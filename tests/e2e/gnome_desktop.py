@@ -3,9 +3,9 @@
 GNOME draws no title bars for Wayland clients: Qt draws its own around the game's client area
 (`QT_TITLE_BAR`). Windows, their captions, places and focus come from the shell itself (the
 harness's Eval); keys from mutter's remote-desktop interface, as evdev codes of the US keymap,
-through a session kept for the whole desktop; screenshots from org.gnome.Shell.Screenshot,
-which answers only a caller owning the name org.gnome.Screenshot; the clipboard from the
-shell's own clipboard.
+through a session kept for the whole desktop; mouse clicks from a virtual pointer of the
+shell's; screenshots from org.gnome.Shell.Screenshot, which answers only a caller owning the
+name org.gnome.Screenshot; the clipboard from the shell's own clipboard.
 """
 
 import os
@@ -20,6 +20,13 @@ from zoddle_e2e import Screenshot, desktop_environment
 # where the compositor draws none: left, top, right, bottom.
 QT_TITLE_BAR = (3, 30, 3, 3)
 
+# Where Qt's title bar has its buttons: 18 pixels square, 5 apart, the last 8 from the
+# frame's right edge, in the order minimise, maximise, close.
+QT_BUTTON_SIZE, QT_BUTTON_SPACING, QT_BUTTONS_RIGHT_MARGIN = 18, 5, 8
+# A pointer of the shell's own, made once: the remote-desktop pointer moves to absolute places
+# only over a screen cast.
+POINTER = """(globalThis.zoddlePointer ??= imports.gi.Clutter.get_default_backend()
+    .get_default_seat().create_virtual_device(imports.gi.Clutter.InputDeviceType.POINTER_DEVICE))"""
 # Each window of the shell as the tests read it.
 WINDOWS = """global.get_window_actors().map(actor => actor.meta_window).map(w => ({
     id: w.get_id(), pid: w.get_pid(), title: w.get_title(), app_id: w.get_wm_class(),
@@ -61,6 +68,18 @@ class GnomeWindow:
             return x, y, width, height
         left, top, right, bottom = QT_TITLE_BAR
         return x + left, y + top, width - left - right, height - top - bottom
+
+    def state(self):
+        """(whether maximised in either direction, the frame's x, y, width, height)."""
+        info = self.info()
+        return bool(info["maximized"]), tuple(info["frame"])
+
+    def qt_title_bar_button(self, index):
+        """The centre of a button of Qt's title bar, counted from the right: 0 is close, 1
+        maximise, 2 minimise."""
+        x, y, width, _ = self.info()["frame"]
+        right = x + width - QT_BUTTONS_RIGHT_MARGIN - index * (QT_BUTTON_SIZE + QT_BUTTON_SPACING)
+        return right - QT_BUTTON_SIZE // 2, y + QT_TITLE_BAR[1] // 2
 
 
 class GnomeDisplay(CompositorDisplay):
@@ -118,6 +137,25 @@ class GnomeDisplay(CompositorDisplay):
     def key_up(self, *keys):
         for key in keys:
             self._key(self.keymap.code(key), False)
+
+    def _pointer(self, action):
+        self.eval(f"(pointer => pointer.{action})({POINTER})")
+
+    def _button(self, pressed):
+        state = "PRESSED" if pressed else "RELEASED"
+        self._pointer(f"notify_button(imports.gi.GLib.get_monotonic_time(), "
+                      f"imports.gi.Clutter.BUTTON_PRIMARY, imports.gi.Clutter.ButtonState.{state})")
+
+    def click(self, x, y, count=1):
+        """Clicks the primary button `count` times in quick succession at (x, y)."""
+        # A client learns where the pointer is from the motion after the one that brought the
+        # pointer onto its window.
+        for dx in (-1, 0):
+            self._pointer(f"notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), "
+                          f"{x + dx}, {y})")
+        for _ in range(count):
+            self._button(True)
+            self._button(False)
 
     def activate(self, window):
         self.eval(f"global.display.list_all_windows().find(w => w.get_id() == {window.id})"

@@ -28,7 +28,8 @@ WINDOWS = """workspace.clientList().map(w => ({
     id: w.internalId.toString(), pid: w.pid, title: w.caption,
     app_id: w.desktopFileName, frame: [w.x, w.y, w.width, w.height],
     buffer: (r => [r.x, r.y, r.width, r.height])(w.bufferGeometry),
-    active: workspace.activeClient === w, minimized: w.minimized}))"""
+    active: workspace.activeClient === w, minimized: w.minimized,
+    maximizable: w.maximizable}))"""
 FAKE_INPUT_AUTHENTICATE, FAKE_INPUT_KEYBOARD_KEY = 0, 10
 
 

@@ -5,10 +5,11 @@ on Wayland alike; the mouse ones on X11."""
 import os
 import time
 
+from compositor_desktop import DESIGNED_CLIENT_SIZE
 from gnome_desktop import GnomeGameTestCase
 from kde_desktop import KdeGameTestCase
 from wayland_desktop import WaylandGameTestCase
-from zoddle_e2e import GameTestCase, all_pictures
+from zoddle_e2e import GameTestCase, all_pictures, wait_until
 
 
 class WindowScenarios:
@@ -184,12 +185,78 @@ class WaylandWindowTest(WindowScenarios, WaylandGameTestCase):
     def assertPlaced(self, window):
         self.assertPlacedByTheCompositor(window)
 
+    def test_sway_draws_the_title_bar(self):
+        """The game's surface is its client area alone, with no title bar or border of Qt's;
+        sway's title bar stands above it."""
+        _, window = self.start()
+        node = window.node()
+        self.assertEqual((node["window_rect"]["width"], node["window_rect"]["height"]),
+                         DESIGNED_CLIENT_SIZE)
+        self.assertGreater(node["deco_rect"]["height"], 0)
+
 
 class GnomeWindowTest(WindowScenarios, GnomeGameTestCase):
-    """On GNOME, keys only."""
+    """On GNOME, where Qt draws the title bar."""
 
     def assertPlaced(self, window):
         self.assertPlacedByTheCompositor(window)
+
+    def start_resizable_window(self, program):
+        """Starts a resizable window of another program, captioned "Resizable"."""
+        other = self.start_game(program=program[0], arguments=program[1:])
+        return other, other.wait_for_window(caption="Resizable")
+
+    def test_no_route_maximises_the_window(self):
+        """Neither the maximise button of the title bar that Qt draws, nor a double-click on
+        that title bar, nor Super+Up or Alt+F10 change the window's state, size or place. Each
+        route first maximises a resizable window of another program on the same desktop, so it
+        is known to reach the window it is aimed at."""
+        qt_window = [os.environ["ZODDLE_RESIZABLE_WINDOW"]]
+        # GTK's title bar, unlike Qt's, maximises on a double-click.
+        gtk_window = ["zenity", "--text-info", "--title=Resizable", "--filename=/dev/null"]
+
+        def maximise_button(window):
+            self.display.click(*window.qt_title_bar_button(1))
+
+        def double_click_on_the_title_bar(window):
+            x, y, _, _ = window.state()[1]
+            self.display.click(x + 40, y + 15, count=2)
+
+        def super_up(window):
+            self.display.keys("super+Up")
+
+        def alt_f10(window):
+            self.display.keys("alt+F10")
+
+        game, window = self.start()
+        for route, other_program in ((maximise_button, qt_window),
+                                     (double_click_on_the_title_bar, gtk_window),
+                                     (super_up, gtk_window), (alt_f10, gtk_window)):
+            with self.subTest(route.__name__):
+                other, other_window = self.start_resizable_window(other_program)
+                route(other_window)
+                wait_until(lambda: other_window.state()[0], "the other window to be maximised")
+                other.stop()
+                game.activate(window)
+                game.wait_until_active(window)
+
+                before = window.state()
+                route(window)
+                # The other window was maximised well within this time.
+                time.sleep(1)
+                self.assertEqual(window.state(), before)
+
+        # The game still plays.
+        game.key_down("shift")
+        game.wait_for_picture(window, 2)
+        game.key_up("shift")
+
+    def test_the_close_button_of_the_title_bar_that_qt_draws_ends_the_game(self):
+        """Qt's title bar keeps its close button; it ends the game with status 0."""
+        game, window = self.start()
+        self.display.click(*window.qt_title_bar_button(0))
+        self.assertEqual(game.wait_for_exit(), 0)
+        self.assertEqual(game.stderr(), "")
 
 
 class KdeWindowTest(WindowScenarios, KdeGameTestCase):
@@ -197,3 +264,14 @@ class KdeWindowTest(WindowScenarios, KdeGameTestCase):
 
     def assertPlaced(self, window):
         self.assertPlacedByTheCompositor(window)
+
+    def test_kwin_draws_the_title_bar_without_a_maximise_button(self):
+        """The game's surface is its client area alone, with no title bar or border of Qt's;
+        KWin's title bar stands above it, and KWin offers no maximising."""
+        _, window = self.start()
+        info = window.info()
+        _, frame_top, _, _ = info["frame"]
+        _, surface_top, surface_width, surface_height = info["buffer"]
+        self.assertEqual((surface_width, surface_height), DESIGNED_CLIENT_SIZE)
+        self.assertGreater(surface_top, frame_top)
+        self.assertFalse(info["maximizable"])
