@@ -14,7 +14,7 @@ from compositor_desktop import UNUSED_KEY, CompositorDisplay, CompositorGameTest
 from gnome_session import SCREEN_HEIGHT, SCREEN_WIDTH, GnomeSession
 from private_bus import GLib, call, own_name
 from wayland_keyboard import Keymap
-from zoddle_e2e import Screenshot, desktop_environment
+from zoddle_e2e import Screenshot, desktop_environment, wait_until
 
 # What Qt's own title bar and borders (its bradient decoration) add around the client area
 # where the compositor draws none: left, top, right, bottom.
@@ -27,6 +27,19 @@ QT_BUTTON_SIZE, QT_BUTTON_SPACING, QT_BUTTONS_RIGHT_MARGIN = 18, 5, 8
 # only over a screen cast.
 POINTER = """(globalThis.zoddlePointer ??= imports.gi.Clutter.get_default_backend()
     .get_default_seat().create_virtual_device(imports.gi.Clutter.InputDeviceType.POINTER_DEVICE))"""
+# Resolves once the shell has drawn two more frames.
+NEXT_FRAMES = """new Promise(done => {
+    let frames = 0;
+    const id = global.stage.connect('after-paint', () => {
+        if (++frames < 2) {
+            global.stage.queue_redraw();
+            return;
+        }
+        global.stage.disconnect(id);
+        done(true);
+    });
+    global.stage.queue_redraw();
+})"""
 # Each window of the shell as the tests read it.
 WINDOWS = """global.get_window_actors().map(actor => actor.meta_window).map(w => ({
     id: w.get_id(), pid: w.get_pid(), title: w.get_title(), app_id: w.get_wm_class(),
@@ -148,11 +161,12 @@ class GnomeDisplay(CompositorDisplay):
 
     def click(self, x, y, count=1):
         """Clicks the primary button `count` times in quick succession at (x, y)."""
-        # A client learns where the pointer is from the motion after the one that brought the
-        # pointer onto its window.
-        for dx in (-1, 0):
-            self._pointer(f"notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), "
-                          f"{x + dx}, {y})")
+        self._pointer(f"notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), {x}, {y})")
+        # The shell tells a window that the pointer is over it only when it next updates the
+        # screen after the motion: a press before that would go to whatever was there before.
+        wait_until(lambda: self.eval("global.get_pointer().slice(0, 2)") == [x, y],
+                   "the pointer to get there")
+        self.eval(NEXT_FRAMES)
         for _ in range(count):
             self._button(True)
             self._button(False)
