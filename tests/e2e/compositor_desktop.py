@@ -10,9 +10,42 @@ DESIGNED_CLIENT_SIZE = (197, 175)
 UNUSED_KEY = 194
 
 
+class CompositorWindow:
+    """A top-level window as its compositor lists it (the display's `window_infos`), by id."""
+
+    def __init__(self, display, window_id):
+        self.display = display
+        self.id = window_id
+
+    def info(self):
+        for window in self.display.window_infos():
+            if window["id"] == self.id:
+                return window
+        raise AssertionError(f"window {self.id} is gone")
+
+    def caption(self):
+        """The title, or "" once the window is gone."""
+        try:
+            return self.info()["title"] or ""
+        except AssertionError:
+            return ""
+
+    def app_id(self):
+        return self.info()["app_id"]
+
+
 class CompositorDisplay:
-    """A desktop whose subclass sends single keys (`key_down`, `key_up`), takes screenshots and
-    has read the colour of the empty desktop into `background`."""
+    """A desktop whose subclass lists its windows (`window_infos`: id, pid, title, app_id,
+    hidden, active of each) as `window_class`, sends single keys (`key_down`, `key_up`), takes
+    screenshots and has read the colour of the empty desktop into `background`."""
+
+    def windows_of(self, pid):
+        return [self.window_class(self, window["id"]) for window in self.window_infos()
+                if window["pid"] == pid and not window["hidden"]]
+
+    def active_window_id(self):
+        active = [window["id"] for window in self.window_infos() if window["active"]]
+        return active[0] if active else None
 
     def keys(self, *combinations):
         """Presses and releases each combination such as "shift+a": its keys go down in order

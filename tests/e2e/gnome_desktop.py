@@ -10,11 +10,15 @@ name org.gnome.Screenshot; the clipboard from the shell's own clipboard.
 
 import os
 
-from compositor_desktop import UNUSED_KEY, CompositorDisplay, CompositorGameTestCase
+from compositor_desktop import (UNUSED_KEY, CompositorDisplay, CompositorGameTestCase,
+                                CompositorWindow)
 from gnome_session import SCREEN_HEIGHT, SCREEN_WIDTH, GnomeSession
 from private_bus import GLib, call, own_name
 from wayland_keyboard import Keymap
 from zoddle_e2e import Screenshot, desktop_environment, wait_until
+
+# Debian's Pillow, on the path that private_bus makes sure of.
+from PIL import Image
 
 # What Qt's own title bar and borders (its bradient decoration) add around the client area
 # where the compositor draws none: left, top, right, bottom.
@@ -45,32 +49,12 @@ WINDOWS = """global.get_window_actors().map(actor => actor.meta_window).map(w =>
     id: w.get_id(), pid: w.get_pid(), title: w.get_title(), app_id: w.get_wm_class(),
     frame: (r => [r.x, r.y, r.width, r.height])(w.get_frame_rect()),
     client_decorated: w.is_client_decorated(), maximized: w.get_maximized(),
-    focused: w.has_focus(), hidden: w.is_hidden()}))"""
+    active: w.has_focus(), hidden: w.is_hidden()}))"""
 REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
 
 
-class GnomeWindow:
+class GnomeWindow(CompositorWindow):
     """A top-level window as the shell sees it, by mutter's window id."""
-
-    def __init__(self, display, window_id):
-        self.display = display
-        self.id = window_id
-
-    def info(self):
-        for window in self.display.window_infos():
-            if window["id"] == self.id:
-                return window
-        raise AssertionError(f"window {self.id} is gone")
-
-    def caption(self):
-        """The title, or "" once the window is gone."""
-        try:
-            return self.info()["title"] or ""
-        except AssertionError:
-            return ""
-
-    def app_id(self):
-        return self.info()["app_id"]
 
     def client_geometry(self):
         """(x, y, width, height) of the client area on the screen: the window's frame, less
@@ -97,6 +81,8 @@ class GnomeWindow:
 
 class GnomeDisplay(CompositorDisplay):
     """A headless GNOME Shell with a remote-desktop keyboard, ended by close()."""
+
+    window_class = GnomeWindow
 
     def __init__(self, folder):
         self.folder = folder
@@ -134,14 +120,6 @@ class GnomeDisplay(CompositorDisplay):
 
     def window_infos(self):
         return self.eval(WINDOWS)
-
-    def windows_of(self, pid):
-        return [GnomeWindow(self, window["id"]) for window in self.window_infos()
-                if window["pid"] == pid and not window["hidden"]]
-
-    def active_window_id(self):
-        focused = [window["id"] for window in self.window_infos() if window["focused"]]
-        return focused[0] if focused else None
 
     def key_down(self, *keys):
         for key in keys:
@@ -185,8 +163,6 @@ class GnomeDisplay(CompositorDisplay):
                          "imports.gi.St.ClipboardType.CLIPBOARD, (_, text) => done(text ?? \"\")))")
 
     def screenshot(self):
-        from PIL import Image
-
         path = os.path.join(self.session.folder, "screenshot.png")
         success, _ = call(self.connection, "org.gnome.Shell.Screenshot",
                           "/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot",

@@ -13,12 +13,16 @@ import struct
 import subprocess
 import time
 
-from compositor_desktop import UNUSED_KEY, CompositorDisplay, CompositorGameTestCase
+from compositor_desktop import (UNUSED_KEY, CompositorDisplay, CompositorGameTestCase,
+                                CompositorWindow)
 from kde_session import SCREEN_HEIGHT, SCREEN_WIDTH, KdeSession
 from private_bus import Gio, GLib, call, own_name
 from wayland_keyboard import Keymap
 from wayland_wire import WaylandClient, string
 from zoddle_e2e import WAIT_SECONDS, Screenshot, desktop_environment
+
+# Debian's Pillow, on the path that private_bus makes sure of.
+from PIL import Image
 
 PROBE = "org.zoddle.KWinProbe"
 PROBE_INTERFACE = f"""<node><interface name="{PROBE}"><method name="Report">
@@ -28,33 +32,13 @@ WINDOWS = """workspace.clientList().map(w => ({
     id: w.internalId.toString(), pid: w.pid, title: w.caption,
     app_id: w.desktopFileName, frame: [w.x, w.y, w.width, w.height],
     buffer: (r => [r.x, r.y, r.width, r.height])(w.bufferGeometry),
-    active: workspace.activeClient === w, minimized: w.minimized,
+    active: workspace.activeClient === w, hidden: w.minimized,
     maximizable: w.maximizable}))"""
 FAKE_INPUT_AUTHENTICATE, FAKE_INPUT_KEYBOARD_KEY = 0, 10
 
 
-class KdeWindow:
+class KdeWindow(CompositorWindow):
     """A top-level window as KWin sees it, by its internal id."""
-
-    def __init__(self, display, window_id):
-        self.display = display
-        self.id = window_id
-
-    def info(self):
-        for window in self.display.window_infos():
-            if window["id"] == self.id:
-                return window
-        raise AssertionError(f"window {self.id} is gone")
-
-    def caption(self):
-        """The title, or "" once the window is gone."""
-        try:
-            return self.info()["title"] or ""
-        except AssertionError:
-            return ""
-
-    def app_id(self):
-        return self.info()["app_id"]
 
     def client_geometry(self):
         """(x, y, width, height) of the client area on the screen."""
@@ -87,6 +71,8 @@ class FakeInputKeyboard:
 
 class KdeDisplay(CompositorDisplay):
     """A headless KWin with a fake keyboard, ended by close()."""
+
+    window_class = KdeWindow
 
     def __init__(self, folder):
         self.folder = folder
@@ -148,14 +134,6 @@ class KdeDisplay(CompositorDisplay):
     def window_infos(self):
         return self.run_script(f"return {WINDOWS};")
 
-    def windows_of(self, pid):
-        return [KdeWindow(self, window["id"]) for window in self.window_infos()
-                if window["pid"] == pid and not window["minimized"]]
-
-    def active_window_id(self):
-        active = [window["id"] for window in self.window_infos() if window["active"]]
-        return active[0] if active else None
-
     def _window_script(self, window, action):
         self.run_script(f"const w = workspace.clientList().find("
                         f"w => w.internalId.toString() == {json.dumps(window.id)}); {action}")
@@ -184,8 +162,6 @@ class KdeDisplay(CompositorDisplay):
         return self.run("wl-paste", "--no-newline")
 
     def screenshot(self):
-        from PIL import Image
-
         read_end, write_end = os.pipe()
         try:
             (results,) = call(self.connection, "org.kde.KWin", "/org/kde/KWin/ScreenShot2",
