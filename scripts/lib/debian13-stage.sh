@@ -4,8 +4,8 @@
 #
 # The chroot is made once with debootstrap, from the mirror this machine's apt already uses, and
 # kept with its packages and its build under /var/cache/zoddle between runs (remove that folder
-# to start afresh; ZODDLE_CACHE names another). Each run copies the clone's files in, mounts only what the tests need and,
-# however it ends, stops whatever it started and unmounts it all again.
+# to start afresh; ZODDLE_CACHE names another). Each run copies the clone's files in, mounts
+# only what the tests need and, however it ends, stops whatever it started and unmounts it all.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
