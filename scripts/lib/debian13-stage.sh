@@ -115,8 +115,8 @@ copy_sources() {
 
 # Installs, builds and tests inside, with the same package lists and commands as on Debian 12.
 run_inside() {
-    run_in_group chroot "$chroot_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-        LANG=C.UTF-8 TERM=dumb /bin/bash -euo pipefail -c '
+    run_in_group chroot "$chroot_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -euo pipefail -c '
             source /src/scripts/lib/common.sh
             ensure_packages /src/scripts/lib/packages-build.txt /src/scripts/lib/packages-test.txt
             configure_build /build -DCMAKE_BUILD_TYPE=RelWithDebInfo
