@@ -251,6 +251,30 @@ class GnomeWindowTest(WindowScenarios, GnomeGameTestCase):
         game.wait_for_picture(window, 2)
         game.key_up("shift")
 
+    def test_the_title_bar_that_qt_draws_shows_the_caption(self):
+        """Qt's title bar draws the caption: it changes with a win and again with F5."""
+        game, window = self.start()
+
+        def title():
+            # Between the icon and the buttons, where Qt centres the caption.
+            x, y, width, _ = window.state()[1]
+            shot = self.display.screenshot()
+            return [shot.pixel(i, j) for j in range(y + 4, y + 26)
+                    for i in range(x + 35, x + width - 75)]
+
+        zoddle = title()
+        self.assertGreater(len(set(zoddle)), 2, "no text in the title bar")
+        game.key_down("shift", "ctrl")
+        game.key_down("a")
+        game.wait_for_caption(window, "1P WIN")
+        game.key_up("a", "ctrl", "shift")
+        wait_until(lambda: title() != zoddle, "the title bar to show the win")
+        win = title()
+        game.keys("F5")
+        game.wait_for_caption(window, "Zoddle")
+        # Qt places the same text a few pixels apart from one painting to the next.
+        wait_until(lambda: title() != win, "the title bar to show the title again")
+
     def test_the_close_button_of_the_title_bar_that_qt_draws_ends_the_game(self):
         """Qt's title bar keeps its close button; it ends the game with status 0."""
         game, window = self.start()
