@@ -16,9 +16,9 @@ ensure_packages "$ROOT/scripts/lib/packages-debian13-stage.txt"
 
 cache="${ZODDLE_CACHE:-/var/cache/zoddle}/debian13"
 chroot_dir="$cache/root"
-# The X11 and sway scenarios only: not the package's checks, the picture helper, nor GNOME's
-# and KDE's desktops, whose packages the chroot leaves out.
-not_here='^e2e\.(test_(package|pictures_helper)\.|[a-z_]+\.(Gnome|Kde))'
+# Every scenario on X11 and sway, the package's included (Debian 13 has newer AppStream, groff
+# and lintian to satisfy); not those on GNOME and KDE, whose packages the chroot leaves out.
+not_here='^e2e\.[a-z_]+\.(Gnome|Kde)'
 
 # The long steps run in a process group of their own, waited for in the background: a signal
 # then ends the wait at once, and the clean-up ends the whole group by its id.
@@ -84,6 +84,8 @@ make_chroot() {
         echo "deb $mirror trixie-updates main"
         [ -z "$security" ] || echo "deb $security trixie-security main"
     } >"$fresh/etc/apt/sources.list"
+    # A chroot that is remade when lost needs no fsync after every file dpkg unpacks.
+    echo force-unsafe-io >"$fresh/etc/dpkg/dpkg.cfg.d/unsafe-io"
     # Packages install their services without starting them: nothing outlives the run.
     printf '#!/bin/sh\nexit 101\n' >"$fresh/usr/sbin/policy-rc.d"
     chmod 755 "$fresh/usr/sbin/policy-rc.d"
@@ -114,12 +116,13 @@ copy_sources() {
 }
 
 # Installs, builds and tests inside, with the same package lists and commands as on Debian 12.
+# A Release build: debug information would take a third of the stage's build time.
 run_inside() {
     run_in_group chroot "$chroot_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -euo pipefail -c '
             source /src/scripts/lib/common.sh
             ensure_packages /src/scripts/lib/packages-build.txt /src/scripts/lib/packages-test.txt
-            configure_build /build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            configure_build /build -DCMAKE_BUILD_TYPE=Release
             cmake --build /build -j "$JOBS"
             ctest --test-dir /build --output-on-failure -j "$JOBS" -E "$1"' stage "$not_here"
 }
