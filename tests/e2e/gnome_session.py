@@ -24,7 +24,7 @@ import subprocess
 import tempfile
 
 from private_bus import GLib, MessageBus, call, name_has_owner
-from headless import run_as_script, wait_for_start
+from headless import ENDS_WITH_STARTER, run_as_script, wait_for_start
 
 SCREEN_WIDTH = 1024
 SCREEN_HEIGHT = 768
@@ -74,8 +74,9 @@ class GnomeSession:
         with open(self.log_path, "wb") as log:
             # A session of its own: close() ends the shell with whatever it started.
             self.shell = subprocess.Popen(
-                ["gnome-shell", "--headless", "--wayland", "--no-x11", f"--mode={MODE}",
-                 f"--virtual-monitor={SCREEN_WIDTH}x{SCREEN_HEIGHT}"],
+                ENDS_WITH_STARTER
+                + ["gnome-shell", "--headless", "--wayland", "--no-x11", f"--mode={MODE}",
+                   f"--virtual-monitor={SCREEN_WIDTH}x{SCREEN_HEIGHT}"],
                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                 start_new_session=True)
         self.connection = self.session_bus.connect()

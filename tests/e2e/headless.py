@@ -8,6 +8,9 @@ import time
 
 # Long enough for a loaded two-core machine; a desktop that takes longer is a failure.
 START_SECONDS = 40.0
+# Put before a command: the process ends with the one that started it, even when that one is
+# killed outright (as CTest kills a test that runs out of time) and cannot end it itself.
+ENDS_WITH_STARTER = ["setpriv", "--pdeathsig", "KILL", "--"]
 
 
 def read_log(path, limit=6000):

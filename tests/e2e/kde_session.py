@@ -22,7 +22,7 @@ import signal
 import subprocess
 import tempfile
 
-from headless import run_as_script, wait_for_start
+from headless import ENDS_WITH_STARTER, run_as_script, wait_for_start
 from private_bus import GLib, MessageBus, call, name_has_owner
 
 SCREEN_WIDTH = 1024
@@ -66,8 +66,9 @@ class KdeSession:
         with open(self.log_path, "wb") as log:
             # A session of its own: close() ends KWin with whatever it started.
             self.kwin = subprocess.Popen(
-                [kwin, "--virtual", "--width", str(SCREEN_WIDTH), "--height",
-                 str(SCREEN_HEIGHT), "--socket", "wayland-0", "--no-lockscreen"],
+                ENDS_WITH_STARTER
+                + [kwin, "--virtual", "--width", str(SCREEN_WIDTH), "--height",
+                   str(SCREEN_HEIGHT), "--socket", "wayland-0", "--no-lockscreen"],
                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                 start_new_session=True)
         self.connection = self.session_bus.connect()

@@ -13,6 +13,8 @@ import select
 import subprocess
 import sys
 
+from headless import ENDS_WITH_STARTER
+
 try:
     import gi
 except ImportError:
@@ -53,7 +55,7 @@ class MessageBus:
         else:
             command = ["dbus-daemon", "--session", f"--address=unix:path={socket_path}"]
         self.process = subprocess.Popen(
-            command + ["--nofork", "--nopidfile", "--print-address=1"],
+            ENDS_WITH_STARTER + command + ["--nofork", "--nopidfile", "--print-address=1"],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         ready, _, _ = select.select([self.process.stdout], [], [], START_SECONDS)
         self.address = self.process.stdout.readline().decode().strip() if ready else ""
