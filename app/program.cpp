@@ -4,6 +4,9 @@
 #include "app/closekey.h"
 #include "app/endsignals.h"
 #include "window/main1.h"
+#ifdef ZODDLE_WAYLAND_NOGL
+#include "waylandnogl/noglselection.h"
+#endif
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -65,6 +68,9 @@ int runGame(const char* programName, const WindowMaker& makeWindow)
     int argc = 1;
     char* argv[] = {name.data(), nullptr};
     Application application(argc, argv);
+#ifdef ZODDLE_WAYLAND_NOGL
+    waylandnogl::selectNoGlBuffers();
+#endif
     EndSignals endSignals([&application] { application.requestEnd(); });
 
     // A failure while the window is made goes on to the last-resort handler.
