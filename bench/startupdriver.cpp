@@ -4,7 +4,7 @@
 // process id added as its last argument) against it, such as a storm of key events, and measures
 // its memory again.
 //
-//   startupdriver [--phases=FILE] RUNS COMMAND NAME=PROGRAM...
+//   startupdriver [--phases=FILE] [--maps=FOLDER] RUNS COMMAND NAME=PROGRAM...
 //
 // The child takes the monotonic clock just before exec and writes it into a pipe; the program's
 // bench build writes the clock into the same pipe once its first frame has reached the server
@@ -13,7 +13,9 @@
 // first paint in milliseconds, median peak and steady RSS in KiB after start-up, and the same
 // two after COMMAND. With --phases, FILE gets one tab-separated line per program and start-up
 // phase that its probe noted (see firstpaintsignal.h), in order: name, phase, and the median CPU
-// time of the phase in milliseconds, all threads and the main thread alone.
+// time of the phase in milliseconds, all threads and the main thread alone. With --maps, FOLDER
+// gets NAME.smaps for each program: its /proc/PID/smaps once steady after start-up, in its last
+// run, which tells what its resident memory is made of.
 #include "monotonicclock.h"
 #include "processidle.h"
 
@@ -166,7 +168,16 @@ void runCommand(const std::string& command)
         fail("failed: " + command);
 }
 
-Run runOnce(const Program& program, const std::string& command)
+void copyFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from);
+    std::ofstream out(to);
+    out << in.rdbuf();
+    if (!in || !out)
+        fail("cannot copy " + from + " to " + to);
+}
+
+Run runOnce(const Program& program, const std::string& command, const std::string& mapsFolder)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -194,6 +205,9 @@ Run runOnce(const Program& program, const std::string& command)
         waitUntilSteady(pid);
         run.peakKib = statusKib(pid, "VmHWM");
         run.steadyKib = statusKib(pid, "VmRSS");
+        if (!mapsFolder.empty())
+            copyFile("/proc/" + std::to_string(pid) + "/smaps",
+                mapsFolder + "/" + program.name + ".smaps");
         runCommand(command + " " + std::to_string(pid));
         waitUntilSteady(pid);
         run.peakAfterKib = statusKib(pid, "VmHWM");
@@ -253,14 +267,24 @@ void writePhases(std::ostream& out, const Program& program)
 int main(int argc, char* argv[])
 {
     const std::string phasesOption = "--phases=";
+    const std::string mapsOption = "--maps=";
     std::string phasesPath;
+    std::string mapsFolder;
     int first = 1;
-    if (argc > 1 && std::string(argv[1]).rfind(phasesOption, 0) == 0) {
-        phasesPath = std::string(argv[1]).substr(phasesOption.size());
-        first = 2;
+    for (; first < argc && std::string(argv[first]).rfind("--", 0) == 0; ++first) {
+        const std::string option = argv[first];
+        if (option.rfind(phasesOption, 0) == 0 && option.size() > phasesOption.size()) {
+            phasesPath = option.substr(phasesOption.size());
+        } else if (option.rfind(mapsOption, 0) == 0 && option.size() > mapsOption.size()) {
+            mapsFolder = option.substr(mapsOption.size());
+        } else {
+            std::cerr << "unknown option: " << option << '\n';
+            return 2;
+        }
     }
-    if (argc < first + 3 || (first == 2 && phasesPath.empty())) {
-        std::cerr << "usage: startupdriver [--phases=FILE] RUNS COMMAND NAME=PROGRAM...\n";
+    if (argc < first + 3) {
+        std::cerr << "usage: startupdriver [--phases=FILE] [--maps=FOLDER] RUNS COMMAND "
+                     "NAME=PROGRAM...\n";
         return 2;
     }
     const int runs = std::atoi(argv[first]);
@@ -297,7 +321,7 @@ int main(int argc, char* argv[])
             const std::size_t stride = strides[static_cast<std::size_t>(round) % strides.size()];
             for (std::size_t turn = 0; turn < count; ++turn) {
                 Program& program = programs[(turn * stride) % count];
-                program.runs.push_back(runOnce(program, command));
+                program.runs.push_back(runOnce(program, command, mapsFolder));
                 // Each run on the log, so that a median can be looked behind.
                 const Run& run = program.runs.back();
                 std::fprintf(stderr, "%s\t%d\t%.1f\t%.1f\n", program.name.c_str(), round,
