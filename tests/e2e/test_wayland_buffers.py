@@ -2,13 +2,14 @@
 up EGL for every window (the GL driver and LLVM, some 55 MiB) only to learn whether it may draw
 window decorations. The game's own buffer integration (waylandnogl/) answers that instead, where
 it is built; a player's own choice of integration still wins; and where Qt draws the title bar
-(GNOME), it draws the very same one as with EGL."""
+(GNOME), it draws the very same one as with EGL. On sway, KDE Plasma and GNOME."""
 
 import os
 import time
 import unittest
 
 from gnome_desktop import QT_TITLE_BAR, GnomeGameTestCase
+from kde_desktop import KdeGameTestCase
 from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import all_pictures, wait_until
 
@@ -56,6 +57,10 @@ class BufferScenarios:
 
 class WaylandBufferTest(BufferScenarios, WaylandGameTestCase):
     """On sway, which draws the title bar."""
+
+
+class KdeBufferTest(BufferScenarios, KdeGameTestCase):
+    """On KDE Plasma, where KWin draws the title bar."""
 
 
 class GnomeBufferTest(BufferScenarios, GnomeGameTestCase):
