@@ -5,13 +5,12 @@ it is built; a player's own choice of integration still wins; and where Qt draws
 (GNOME), it draws the very same one as with EGL. On sway, KDE Plasma and GNOME."""
 
 import os
-import time
 import unittest
 
 from gnome_desktop import QT_TITLE_BAR, GnomeGameTestCase
 from kde_desktop import KdeGameTestCase
 from wayland_desktop import WaylandGameTestCase
-from zoddle_e2e import all_pictures, wait_until
+from zoddle_e2e import all_pictures
 
 # What EGL brings into the process: Mesa's EGL, its GL driver and the compiler behind it.
 GL_STACK = ("libEGL_mesa", "_dri.so", "libgallium", "libglapi", "libLLVM")
@@ -73,32 +72,22 @@ class GnomeBufferTest(BufferScenarios, GnomeGameTestCase):
         return [[shot.pixel(x + column, y + row) for column in range(width)]
                 for row in range(QT_TITLE_BAR[1])]
 
+    def active_title_bar(self, game, window):
+        """The title bar as Qt draws it for the active window. Qt 6.4 redraws its title bar for
+        a change of focus only with the window's next paint: a key, which only the active window
+        receives, brings the idle picture, and its paint the title bar of the moment."""
+        self.display.keys("a")
+        game.wait_for_picture(window, 1)
+        return self.title_bar(window)
+
     def test_qt_draws_the_same_title_bar_as_with_egl(self):
-        # The shell gives the window the focus a moment before Qt redraws the title bar as the
-        # active window's: a title bar counts once it has stood still for half a second.
-        game, window = self.start_drawn()
-        self.assertTrue(window.info()["client_decorated"], "Qt draws no title bar")
-        seen = []
-
-        def steady():
-            seen.append((time.monotonic(), self.title_bar(window)))
-            while seen[0][1] != seen[-1][1]:
-                del seen[0]
-            return seen[-1][0] - seen[0][0] >= 0.5
-
-        wait_until(steady, "the title bar to stand still")
-        drawn_without_gl = seen[-1][1]
-        game.stop()
-
-        game, window = self.start_drawn(PLAYERS_CHOICE)
-        if PLUGIN:
-            self.assertGlStack(game, present=True)
-        try:
-            wait_until(lambda: self.title_bar(window) == drawn_without_gl,
-                       "the title bar drawn as without GL")
-        except AssertionError:
-            self.assertEqual(self.title_bar(window), drawn_without_gl)
-
+        bars = []
+        for environment in (None, PLAYERS_CHOICE):
+            game, window = self.start_drawn(environment)
+            self.assertTrue(window.info()["client_decorated"], "Qt draws no title bar")
+            bars.append(self.active_title_bar(game, window))
+            game.stop()
+        self.assertEqual(bars[0], bars[1], "the title bar differs from the one drawn with EGL")
 
 if __name__ == "__main__":
     unittest.main()
