@@ -3,9 +3,10 @@
 GNOME Shell runs with a virtual monitor on a private session bus and a private system bus
 (private_bus.py), without Xwayland, with settings kept in memory (the defaults, nothing of the
 developer's), in a session mode of the tests that adds one extension, gnome-harness/: it answers
-org.zoddle.Harness.Eval, JavaScript run inside the shell. Once it is up, the overview that GNOME
-opens at log-in is closed and notification banners are held back, as a player would dismiss
-them, so that they cover nothing.
+org.zoddle.Harness.Eval, JavaScript run inside the shell, in the extension format of the shell's
+release (GNOME 45 made extensions ES modules). Once it is up, the overview that GNOME opens at
+log-in is closed and notification banners are held back, as a player would dismiss them, so that
+they cover nothing.
 
 As a script it starts the desktop, prints what its clients need as shell assignments, then
 "# ready", and keeps the desktop until its input closes or it is sent SIGTERM:
@@ -18,6 +19,7 @@ As a script it starts the desktop, prints what its clients need as shell assignm
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -31,6 +33,21 @@ SCREEN_HEIGHT = 768
 HARNESS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gnome-harness")
 HARNESS_UUID = "e2e-harness@zoddle"
 MODE = "zoddle-e2e"
+
+
+def shell_release():
+    """The major version of the installed GNOME Shell, such as 43."""
+    version = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True,
+                             check=True).stdout
+    return int(re.search(r"(\d+)\.", version).group(1))
+
+
+def install_harness(folder):
+    """The harness as an extension in `folder`, in the form this shell loads."""
+    os.makedirs(folder)
+    shutil.copy(os.path.join(HARNESS, "metadata.json"), folder)
+    script = "extension.js" if shell_release() >= 45 else "extension-legacy.js"
+    shutil.copy(os.path.join(HARNESS, script), os.path.join(folder, "extension.js"))
 
 
 class GnomeSession:
@@ -53,7 +70,7 @@ class GnomeSession:
         data = os.path.join(self.folder, "data")
         os.mkdir(runtime, 0o700)
         os.makedirs(os.path.join(data, "gnome-shell", "modes"))
-        shutil.copytree(HARNESS, os.path.join(data, "gnome-shell", "extensions", HARNESS_UUID))
+        install_harness(os.path.join(data, "gnome-shell", "extensions", HARNESS_UUID))
         with open(os.path.join(data, "gnome-shell", "modes", f"{MODE}.json"), "w") as file:
             json.dump({"parentMode": "user", "enabledExtensions": [HARNESS_UUID]}, file)
         self.system_bus = MessageBus("system", self.folder)
@@ -85,11 +102,10 @@ class GnomeSession:
         self.socket = os.path.join(runtime, "wayland-0")
         self._wait_for(lambda: os.path.exists(self.socket), "the shell's Wayland socket")
         # The overview opens at the end of the start-up animation.
-        self._wait_for(lambda: self.eval("!imports.ui.main.layoutManager._startingUp"),
+        self._wait_for(lambda: self.eval("!Main.layoutManager._startingUp"),
                        "the end of its start-up")
-        self.eval("(imports.ui.main.messageTray.bannerBlocked = true,"
-                  " imports.ui.main.overview.hide())")
-        self._wait_for(lambda: self.eval("!imports.ui.main.overview.visible"),
+        self.eval("(Main.messageTray.bannerBlocked = true, Main.overview.hide())")
+        self._wait_for(lambda: self.eval("!Main.overview.visible"),
                        "the overview to close")
         self.client_env = {
             "WAYLAND_DISPLAY": self.socket,
@@ -103,7 +119,7 @@ class GnomeSession:
 
     def eval(self, expression, timeout=10.0):
         """The value of a JavaScript expression run inside the shell (awaited when it is a
-        promise), through JSON."""
+        promise), through JSON; `Main` names the shell's ui/main module."""
         (answer,) = call(self.connection, "org.zoddle.Harness", "/org/zoddle/Harness",
                          "org.zoddle.Harness", "Eval", GLib.Variant("(s)", (expression,)),
                          "(s)", timeout=timeout)

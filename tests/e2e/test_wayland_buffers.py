@@ -7,7 +7,7 @@ it is built; a player's own choice of integration still wins; and where Qt draws
 import os
 import unittest
 
-from gnome_desktop import QT_TITLE_BAR, GnomeGameTestCase
+from gnome_desktop import GnomeGameTestCase
 from kde_desktop import KdeGameTestCase
 from wayland_desktop import WaylandGameTestCase
 from zoddle_e2e import all_pictures
@@ -70,7 +70,7 @@ class GnomeBufferTest(BufferScenarios, GnomeGameTestCase):
         x, y, width, _ = window.info()["frame"]
         shot = self.display.screenshot()
         return [[shot.pixel(x + column, y + row) for column in range(width)]
-                for row in range(QT_TITLE_BAR[1])]
+                for row in range(window.qt_title_bar().borders[1])]
 
     def active_title_bar(self, game, window):
         """The title bar as Qt draws it for the active window. Qt 6.4 redraws its title bar for

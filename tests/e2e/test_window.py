@@ -3,6 +3,7 @@ desktop delivers them, auto-repeat, a win, F5, and the slider. The key scenarios
 on Wayland alike; the mouse ones on X11."""
 
 import os
+import sys
 import time
 
 from compositor_desktop import DESIGNED_CLIENT_SIZE
@@ -212,8 +213,9 @@ class GnomeWindowTest(WindowScenarios, GnomeGameTestCase):
         route first maximises a resizable window of another program on the same desktop, so it
         is known to reach the window it is aimed at."""
         qt_window = [os.environ["ZODDLE_RESIZABLE_WINDOW"]]
-        # GTK's title bar, unlike Qt's, maximises on a double-click.
-        gtk_window = ["zenity", "--text-info", "--title=Resizable", "--filename=/dev/null"]
+        # GTK's title bar, unlike Qt 6.4's, maximises on a double-click.
+        gtk_window = [sys.executable, "-B",
+                      os.path.join(os.path.dirname(os.path.abspath(__file__)), "gtkwindow.py")]
 
         def maximise_button(window):
             self.display.click(*window.qt_title_bar_button(1))
@@ -256,11 +258,12 @@ class GnomeWindowTest(WindowScenarios, GnomeGameTestCase):
         game, window = self.start()
 
         def title():
-            # Between the icon and the buttons, where Qt centres the caption.
+            # Beside the buttons, where Qt centres the caption.
             x, y, width, _ = window.state()[1]
+            left, top, right, bottom = window.qt_title_bar().caption
             shot = self.display.screenshot()
-            return [shot.pixel(i, j) for j in range(y + 4, y + 26)
-                    for i in range(x + 35, x + width - 75)]
+            return [shot.pixel(i, j) for j in range(y + top, y + bottom)
+                    for i in range(x + left, x + width - right)]
 
         zoddle = title()
         self.assertGreater(len(set(zoddle)), 2, "no text in the title bar")
