@@ -27,12 +27,18 @@ from PIL import Image
 PROBE = "org.zoddle.KWinProbe"
 PROBE_INTERFACE = f"""<node><interface name="{PROBE}"><method name="Report">
 <arg type="s" direction="in"/></method></interface></node>"""
+# What a script calls for the windows and the active one: KWin 6 renamed KWin 5's calls.
+SCRIPT_PRELUDE = """const kwin6 = typeof workspace.windowList === "function";
+const windows = () => kwin6 ? workspace.windowList() : workspace.clientList();
+const activeWindow = () => kwin6 ? workspace.activeWindow : workspace.activeClient;
+const activate = w => { if (kwin6) workspace.activeWindow = w; else workspace.activeClient = w; };
+"""
 # Each window as the tests read it; the buffer is the client's surface.
-WINDOWS = """workspace.clientList().map(w => ({
+WINDOWS = """windows().map(w => ({
     id: w.internalId.toString(), pid: w.pid, title: w.caption,
     app_id: w.desktopFileName, frame: [w.x, w.y, w.width, w.height],
     buffer: (r => [r.x, r.y, r.width, r.height])(w.bufferGeometry),
-    active: workspace.activeClient === w, hidden: w.minimized,
+    active: activeWindow() === w, hidden: w.minimized,
     maximizable: w.maximizable}))"""
 FAKE_INPUT_AUTHENTICATE, FAKE_INPUT_KEYBOARD_KEY = 0, 10
 
@@ -112,6 +118,7 @@ class KdeDisplay(CompositorDisplay):
         name = f"zoddle-probe-{next(self.script_numbers)}"
         path = os.path.join(self.session.folder, f"{name}.js")
         with open(path, "w", encoding="utf-8") as file:
+            file.write(SCRIPT_PRELUDE)
             file.write(f'callDBus("{PROBE}", "/", "{PROBE}", "Report",'
                        f" JSON.stringify((function () {{ {body} }})() ?? null));")
         self.reports.clear()
@@ -135,7 +142,7 @@ class KdeDisplay(CompositorDisplay):
         return self.run_script(f"return {WINDOWS};")
 
     def _window_script(self, window, action):
-        self.run_script(f"const w = workspace.clientList().find("
+        self.run_script(f"const w = windows().find("
                         f"w => w.internalId.toString() == {json.dumps(window.id)}); {action}")
 
     def key_down(self, *keys):
@@ -147,7 +154,7 @@ class KdeDisplay(CompositorDisplay):
             self.keyboard.key(self.keymap.code(key), False)
 
     def activate(self, window):
-        self._window_script(window, "workspace.activeClient = w;")
+        self._window_script(window, "activate(w);")
 
     def close_window(self, window):
         """Asks the window to close, as its close button or a task list does."""

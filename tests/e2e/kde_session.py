@@ -76,7 +76,8 @@ class KdeSession:
         self._wait_for(lambda: os.path.exists(self.socket), "its Wayland socket")
         self._wait_for(lambda: name_has_owner(self.connection, "org.kde.KWin"),
                        "its D-Bus interface")
-        self._wait_for(self._takes_screenshots, "its screenshots")
+        self._wait_for(self._takes_screenshots,
+                       "its screenshots (KWin 6 takes them only on a /dev/dri render node)")
         self.client_env = {
             "WAYLAND_DISPLAY": self.socket,
             "DBUS_SESSION_BUS_ADDRESS": self.session_bus.address,
