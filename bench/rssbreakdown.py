@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """What the game's resident memory is made of on each desktop, beside X11's, as a Markdown table.
 
-    rssbreakdown.py NAME=SMAPS...
+    rssbreakdown.py [--unversioned] NAME=SMAPS...
 
 Each SMAPS is a copy of /proc/PID/smaps of the game once steady after start-up (startupdriver
 --maps); the first NAME is the one the others are compared with. Memory is counted per shared
 object (all its mappings), the heap, and other anonymous memory; a row is shown where some
-desktop differs from the first by 0.1 MiB or more.
+desktop differs from the first by 0.1 MiB or more. With --unversioned, a shared object is named
+without the version after ".so", so that the same library of two releases shares a row.
 """
 import collections
 import os
@@ -14,10 +15,11 @@ import re
 import sys
 
 MAPPING = re.compile(r"^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$")
+VERSION = re.compile(r"(\.so)\.[0-9.]+$")
 SHOWN_FROM_KIB = 100
 
 
-def resident_by_object(path):
+def resident_by_object(path, unversioned):
     resident = collections.Counter()
     name = None
     with open(path, encoding="utf-8", errors="replace") as smaps:
@@ -31,6 +33,8 @@ def resident_by_object(path):
                     name = where
                 else:
                     name = os.path.basename(where)
+                    if unversioned:
+                        name = VERSION.sub(r"\1", name)
             elif line.startswith("Rss:"):
                 resident[name] += int(line.split()[1])
     return resident
@@ -41,13 +45,16 @@ def mib(kib):
 
 
 def main(arguments):
+    unversioned = arguments[:1] == ["--unversioned"]
+    if unversioned:
+        arguments = arguments[1:]
     if len(arguments) < 2 or any("=" not in argument for argument in arguments):
         sys.exit(__doc__)
     names, counts = [], []
     for argument in arguments:
         name, path = argument.split("=", 1)
         names.append(name)
-        counts.append(resident_by_object(path))
+        counts.append(resident_by_object(path, unversioned))
     base = counts[0]
     objects = set().union(*counts)
     rows = [o for o in objects if any(abs(c[o] - base[o]) >= SHOWN_FROM_KIB for c in counts[1:])]
