@@ -3,7 +3,8 @@
 KWin draws the title bar itself, so the client's surface is the client area. Windows, their
 captions, places and focus come from KWin scripts, which report back over the session bus;
 keys from KWin's fake input protocol, as evdev codes of the US keymap; screenshots from
-org.kde.KWin.ScreenShot2; the clipboard from wl-paste.
+org.kde.KWin.ScreenShot2, or from the sway that KWin 6 runs in without a render node; the
+clipboard from wl-paste.
 """
 
 import itertools
@@ -169,6 +170,8 @@ class KdeDisplay(CompositorDisplay):
         return self.run("wl-paste", "--no-newline")
 
     def screenshot(self):
+        if self.session.host is not None:
+            return Screenshot(self.session.host.screenshot())
         read_end, write_end = os.pipe()
         try:
             (results,) = call(self.connection, "org.kde.KWin", "/org/kde/KWin/ScreenShot2",
