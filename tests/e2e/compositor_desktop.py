@@ -2,7 +2,8 @@
 single key events, waiting until a new window is on the screen, and where the compositor
 placed the game window."""
 
-from zoddle_e2e import SCREEN_HEIGHT, SCREEN_WIDTH, DesktopTestCase, wait_until
+from zoddle_e2e import (SCREEN_HEIGHT, SCREEN_WIDTH, DesktopTestCase, KeyCombinations,
+                        wait_until)
 
 # The game window's client area at 96 pixels per inch.
 DESIGNED_CLIENT_SIZE = (197, 175)
@@ -34,7 +35,7 @@ class CompositorWindow:
         return self.info()["app_id"]
 
 
-class CompositorDisplay:
+class CompositorDisplay(KeyCombinations):
     """A desktop whose subclass lists its windows (`window_infos`: id, pid, title, app_id,
     hidden, active of each) as `window_class`, sends single keys (`key_down`, `key_up`), takes
     screenshots and has read the colour of the empty desktop into `background`."""
@@ -46,14 +47,6 @@ class CompositorDisplay:
     def active_window_id(self):
         active = [window["id"] for window in self.window_infos() if window["active"]]
         return active[0] if active else None
-
-    def keys(self, *combinations):
-        """Presses and releases each combination such as "shift+a": its keys go down in order
-        and up in the reverse order."""
-        for combination in combinations:
-            parts = combination.split("+")
-            self.key_down(*parts)
-            self.key_up(*reversed(parts))
 
     def wait_until_drawn(self, window):
         """A compositor lists a window before it has drawn it: waits until the screen shows

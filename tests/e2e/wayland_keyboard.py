@@ -22,7 +22,7 @@ import subprocess
 import time
 
 from wayland_wire import ProtocolError, WaylandClient
-from zoddle_e2e import desktop_environment
+from zoddle_e2e import KeyCombinations, desktop_environment
 
 SHORTHANDS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}
 KEYMAP_FORMAT_XKB_V1 = 1
@@ -125,7 +125,7 @@ class XkbState:
         self._xkb().xkb_state_unref(self.state)
 
 
-class VirtualKeyboard:
+class VirtualKeyboard(KeyCombinations):
     """A virtual keyboard on the compositor's seat, closed by close()."""
 
     def __init__(self, socket_path, keymap=None, timeout=10.0):
@@ -153,14 +153,6 @@ class VirtualKeyboard:
     def key_up(self, *keys):
         for key in keys:
             self._key(self.keymap.code(key), RELEASED)
-
-    def keys(self, *combinations):
-        """Presses and releases each combination such as "shift+a": its keys go down in order
-        and up in the reverse order."""
-        for combination in combinations:
-            parts = combination.split("+")
-            self.key_down(*parts)
-            self.key_up(*reversed(parts))
 
     def use_keymap(self, keymap):
         """Uploads another keymap, as a desktop does when the player switches layout or

@@ -170,6 +170,18 @@ class Window:
         return x - left, y - top, width + left + right, height + top + bottom
 
 
+class KeyCombinations:
+    """`keys` for a keyboard or desktop that sends single keys (`key_down`, `key_up`)."""
+
+    def keys(self, *combinations):
+        """Presses and releases each combination such as "shift+a": its keys go down in order
+        and up in the reverse order."""
+        for combination in combinations:
+            parts = combination.split("+")
+            self.key_down(*parts)
+            self.key_up(*reversed(parts))
+
+
 def desktop_environment(**variables):
     """`variables` and the search path for programs, nothing else: none of the developer's own
     session (display, session bus, Qt's or XKB's settings) reaches what a test runs."""
